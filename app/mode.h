@@ -1,0 +1,17 @@
+#ifndef MODE_H
+#define MODE_H
+
+class QStringList;
+
+enum class Mode { Configure, Preview, Show };
+
+// Exit codes of runs that cannot start: the host's command line or display
+// leaves nothing to draw on, so the run ends instead of waiting forever.
+enum ExitCode { ExitNoScreen = 1, ExitNoHostWindow = 2 };
+
+// Reads the mode from the second character of the first argument (after the
+// program path), in either case: 's' shows, 'p' previews, anything else and
+// no argument at all configures.
+Mode selectMode(const QStringList &arguments);
+
+#endif // MODE_H

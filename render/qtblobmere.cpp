@@ -1,0 +1,119 @@
+#include "render/qtblobmere.h"
+
+#include "render/animationtime.h"
+#include "render/qvgeometryrectangle.h"
+#include "render/shaderlog.h"
+
+#include <QCoreApplication>
+#include <QOpenGLShaderProgram>
+#include <QSurfaceFormat>
+#include <QTimerEvent>
+
+QtBlobmere::QtBlobmere(QWidget *parent)
+    : QOpenGLWidget(parent)
+    , logFilePath(QCoreApplication::applicationDirPath() + QStringLiteral("/Blobmere.log"))
+{
+    animationClock.start();
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    QSurfaceFormat surfaceFormat = format();
+    surfaceFormat.setSamples(4);
+    setFormat(surfaceFormat);
+
+    quad.reset(new QvGeometryRectangle(this));
+}
+
+QtBlobmere::~QtBlobmere()
+{
+    // The program and buffers belong to this widget's context: free them there.
+    makeCurrent();
+    shaderProgram.reset();
+    quad.reset();
+    doneCurrent();
+}
+
+void QtBlobmere::timerEvent(QTimerEvent *)
+{
+    update();
+}
+
+QSize QtBlobmere::minimumSizeHint() const
+{
+    return QSize(logicalDpiX() * 3 / 2, logicalDpiY());
+}
+
+QSize QtBlobmere::sizeHint() const
+{
+    return minimumSizeHint() * 2.0;
+}
+
+void QtBlobmere::initializeGL()
+{
+    initializeOpenGLFunctions();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_MULTISAMPLE);
+    glEnable(GL_POLYGON_SMOOTH);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+
+    quad->initialize();
+    setupProjection();
+    loadShaders();
+    startTimer(25, Qt::CoarseTimer);
+}
+
+// The framebuffer is the widget's size in device pixels; on a high-density
+// screen that is larger than width() x height(), and the shader must be told
+// the real size for the scene to fill the widget.
+QSize QtBlobmere::framebufferSize() const
+{
+    return size() * devicePixelRatioF();
+}
+
+void QtBlobmere::setupProjection()
+{
+    const QSize pixels = framebufferSize();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, double(pixels.width()), 0.0, double(pixels.height()), -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void QtBlobmere::resizeGL(int, int)
+{
+    const QSize pixels = framebufferSize();
+    glViewport(0, 0, pixels.width(), pixels.height());
+    setupProjection();
+}
+
+void QtBlobmere::paintGL()
+{
+    const QSize pixels = framebufferSize();
+    // Uniforms of a program that failed to build would change nothing, and Qt
+    // would complain about each one on every frame.
+    if (shaderProgram->isLinked()) {
+        shaderProgram->setUniformValue("iHeight", float(pixels.height()));
+        shaderProgram->setUniformValue("iTime", animationTime(animationClock.elapsed()));
+        shaderProgram->setUniformValue("iWidth", float(pixels.width()));
+    }
+
+    glPushMatrix();
+    glScaled(double(pixels.width()), double(pixels.height()), 1.0);
+    glTranslated(0.5, 0.5, 0.0);
+    quad->draw();
+    glPopMatrix();
+}
+
+void QtBlobmere::loadShaders()
+{
+    makeCurrent();
+    shaderProgram.reset(new QOpenGLShaderProgram(this));
+    const bool built = shaderProgram->create()
+        && shaderProgram->addShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/vertex.glsl"))
+        && shaderProgram->addShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/fragment.glsl"))
+        && shaderProgram->link()
+        && shaderProgram->bind();
+    if (!built)
+        writeShaderLog(logFilePath, shaderProgram->log());
+}

@@ -1,0 +1,30 @@
+#ifndef SAVERRUN_H
+#define SAVERRUN_H
+
+#include <QProcess>
+#include <QStringList>
+
+// The built Blobmere.scr started as a real process on a given display. The
+// process never outlives the object: it is killed if it is still running.
+class SaverRun
+{
+public:
+    SaverRun(const QStringList &arguments, const QString &displayName = QString(),
+             const QStringList &extraEnvironment = {});
+    ~SaverRun();
+
+    bool started() const;
+    bool isRunning() const;
+    // Waits up to timeoutMs for the process to end on its own.
+    bool waitForExit(int timeoutMs);
+    int exitCode() const;
+    bool crashed() const;
+    QByteArray standardError();
+    QProcess &process() { return saver; }
+
+private:
+    QProcess saver;
+    QByteArray errors;
+};
+
+#endif // SAVERRUN_H

@@ -1,0 +1,219 @@
+#include "common/xsession.h"
+
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <unistd.h>
+
+namespace {
+
+// Tests look at windows that may vanish under them; a BadWindow must not end
+// the test program the way Xlib's default handler would.
+int ignoreXErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay(const QList<QSize> &screens)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    QStringList arguments = { QStringLiteral("-displayfd"), QString::number(fds[1]),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp") };
+    for (int i = 0; i < screens.size(); ++i) {
+        arguments << QStringLiteral("-screen") << QString::number(i)
+                  << QStringLiteral("%1x%2x24").arg(screens[i].width()).arg(screens[i].height());
+    }
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.start(QStringLiteral("Xvfb"), arguments);
+    ::close(fds[1]);
+    if (!server.waitForStarted(10000)) {
+        ::close(fds[0]);
+        return;
+    }
+
+    // Xvfb writes the display number it chose, then a newline, once it is ready.
+    QByteArray number;
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(fds[0]);
+    if (!number.isEmpty())
+        displayName = QStringLiteral(":") + QString::fromLatin1(number);
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (server.state() != QProcess::NotRunning) {
+        server.terminate();
+        if (!server.waitForFinished(5000)) {
+            server.kill();
+            server.waitForFinished(5000);
+        }
+    }
+}
+
+XSession::XSession(const QString &displayName)
+{
+    XSetErrorHandler(ignoreXErrors);
+    display = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.toLocal8Bit().constData());
+}
+
+XSession::~XSession()
+{
+    if (display)
+        XCloseDisplay(display);
+}
+
+int XSession::screenCount() const
+{
+    return display ? ScreenCount(display) : 0;
+}
+
+QList<unsigned long> XSession::children(unsigned long window)
+{
+    QList<unsigned long> result;
+    Window root = 0, parent = 0;
+    Window *list = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &list, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            result.append(list[i]);
+        if (list)
+            XFree(list);
+    }
+    return result;
+}
+
+unsigned long XSession::parentOf(unsigned long window)
+{
+    Window root = 0, parent = 0;
+    Window *list = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &list, &count))
+        return 0;
+    if (list)
+        XFree(list);
+    return parent;
+}
+
+QRect XSession::geometryOf(unsigned long window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return QRect();
+    return QRect(attributes.x, attributes.y, attributes.width, attributes.height);
+}
+
+bool XSession::exists(unsigned long window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0;
+}
+
+QList<XWindow> XSession::topLevelWindows(const QString &wmClass)
+{
+    QList<XWindow> result;
+    for (int screen = 0; screen < screenCount(); ++screen) {
+        for (unsigned long id : children(RootWindow(display, screen))) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, id, &attributes))
+                continue;
+            XClassHint hint;
+            QString className;
+            if (XGetClassHint(display, id, &hint)) {
+                className = QString::fromLocal8Bit(hint.res_class);
+                XFree(hint.res_name);
+                XFree(hint.res_class);
+            }
+            if (className != wmClass || attributes.map_state != IsViewable)
+                continue;
+            XWindow window;
+            window.id = id;
+            window.screen = screen;
+            window.geometry = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
+            window.viewable = true;
+            window.wmClass = className;
+            char *name = nullptr;
+            if (XFetchName(display, id, &name) && name) {
+                window.title = QString::fromLocal8Bit(name);
+                XFree(name);
+            }
+            result.append(window);
+        }
+    }
+    return result;
+}
+
+unsigned long XSession::createWindow(const QRect &geometry, int screen, bool map)
+{
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen),
+                                              geometry.x(), geometry.y(),
+                                              unsigned(geometry.width()), unsigned(geometry.height()),
+                                              0, BlackPixel(display, screen),
+                                              BlackPixel(display, screen));
+    if (map)
+        XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+void XSession::destroyWindow(unsigned long window)
+{
+    XDestroyWindow(display, window);
+    XSync(display, False);
+}
+
+static unsigned keycodeOf(Display *display, const char *keysymName)
+{
+    return XKeysymToKeycode(display, XStringToKeysym(keysymName));
+}
+
+void XSession::pressKey(const char *keysymName)
+{
+    XTestFakeKeyEvent(display, keycodeOf(display, keysymName), True, CurrentTime);
+    XSync(display, False);
+}
+
+void XSession::releaseKey(const char *keysymName)
+{
+    XTestFakeKeyEvent(display, keycodeOf(display, keysymName), False, CurrentTime);
+    XSync(display, False);
+}
+
+void XSession::tapKey(const char *keysymName)
+{
+    pressKey(keysymName);
+    releaseKey(keysymName);
+}
+
+void XSession::pressButton(unsigned button)
+{
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XSync(display, False);
+}
+
+void XSession::releaseButton(unsigned button)
+{
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+}
+
+void XSession::moveMouse(int screen, int x, int y)
+{
+    XTestFakeMotionEvent(display, screen, x, y, CurrentTime);
+    XSync(display, False);
+}
+
+void XSession::sync()
+{
+    XSync(display, False);
+}

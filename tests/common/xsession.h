@@ -1,0 +1,71 @@
+#ifndef XSESSION_H
+#define XSESSION_H
+
+#include <QList>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+
+typedef struct _XDisplay Display;
+
+// A private Xvfb server with one or more X screens, ended with the object.
+class VirtualDisplay
+{
+public:
+    explicit VirtualDisplay(const QList<QSize> &screens = { QSize(1280, 1024) });
+    ~VirtualDisplay();
+
+    bool isRunning() const { return !displayName.isEmpty(); }
+    QString name() const { return displayName; }
+
+private:
+    QProcess server;
+    QString displayName;
+};
+
+// One top-level window as the X server sees it.
+struct XWindow
+{
+    unsigned long id = 0;
+    int screen = 0;
+    QRect geometry;          // relative to its parent
+    bool viewable = false;
+    QString wmClass;         // the class part of WM_CLASS
+    QString title;           // WM_NAME
+};
+
+// An Xlib connection for inspecting windows and sending XTest input.
+class XSession
+{
+public:
+    explicit XSession(const QString &displayName = QString());
+    ~XSession();
+
+    bool isOpen() const { return display != nullptr; }
+    Display *handle() const { return display; }
+    int screenCount() const;
+
+    // Viewable children of each screen's root whose WM_CLASS class is wmClass.
+    QList<XWindow> topLevelWindows(const QString &wmClass = QStringLiteral("Blobmere.scr"));
+    QList<unsigned long> children(unsigned long window);
+    unsigned long parentOf(unsigned long window);
+    QRect geometryOf(unsigned long window);   // relative to its parent
+    bool exists(unsigned long window);
+
+    // A plain window for the saver to live in, as a host's preview area is.
+    unsigned long createWindow(const QRect &geometry, int screen = 0, bool map = true);
+    void destroyWindow(unsigned long window);
+
+    void pressKey(const char *keysymName);
+    void releaseKey(const char *keysymName);
+    void tapKey(const char *keysymName);
+    void pressButton(unsigned button);
+    void releaseButton(unsigned button);
+    void moveMouse(int screen, int x, int y);
+    void sync();
+
+private:
+    Display *display = nullptr;
+};
+
+#endif // XSESSION_H

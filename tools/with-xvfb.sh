@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs a command on a private virtual X server with Mesa's software renderer.
+# Extra Xvfb screens: XVFB_SCREENS="1280x1024 800x600" (default one 1280x1024).
+set -euo pipefail
+
+screens=()
+index=0
+for size in ${XVFB_SCREENS:-1280x1024}; do
+    screens+=(-screen "$index" "${size}x24")
+    index=$((index + 1))
+done
+
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -nolisten tcp +extension GLX "${screens[@]}" 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -f "$fifo"' EXIT
+read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
+
+export DISPLAY=":$display"
+export LIBGL_ALWAYS_SOFTWARE=1
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+"$@"

@@ -1,0 +1,36 @@
+#include "app/qtmain.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+
+QtMain::QtMain(QWidget *parent)
+    : QtBlobmere(parent)
+    , mouseMoveCount(0)
+{
+    setCursor(QCursor(Qt::BlankCursor));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+QtMain::~QtMain() = default;
+
+void QtMain::mousePressEvent(QMouseEvent *event)
+{
+    QtBlobmere::mousePressEvent(event);
+    QCoreApplication::quit();
+}
+
+// Eleven moves are tolerated, so a nudge of the desk does not end the show;
+// the twelfth ends it.
+void QtMain::mouseMoveEvent(QMouseEvent *event)
+{
+    QtBlobmere::mouseMoveEvent(event);
+    if (mouseMoveCount++ > 10)
+        QCoreApplication::quit();
+}
+
+void QtMain::keyPressEvent(QKeyEvent *event)
+{
+    QtBlobmere::keyPressEvent(event);
+    QCoreApplication::quit();
+}
