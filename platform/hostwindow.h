@@ -1,0 +1,39 @@
+#ifndef HOSTWINDOW_H
+#define HOSTWINDOW_H
+
+#include <cstdint>
+
+// The few native window operations that the preview needs from the system
+// that hosts it: on Windows the Win32 calls of the same names, on X11 their
+// counterparts on X window ids. Plain C++ so that either side can be built
+// and tried without Qt.
+namespace hostwindow {
+
+// A native window: an HWND on Windows, an X window id on X11.
+using Handle = std::uintptr_t;
+
+struct ClientRect
+{
+    long left = 0;
+    long top = 0;
+    long right = 0;
+    long bottom = 0;
+};
+
+// True while handle names an existing window. Never fails loudly: a handle
+// that names nothing, or a window that is gone, is simply false.
+bool isWindow(Handle window);
+
+// Makes child a child window of parent, shown inside parent's area.
+void setParent(Handle child, Handle parent);
+
+// The client area of window: left and top are 0, right and bottom its width
+// and height. A window that does not exist gives an empty rectangle.
+ClientRect getClientRect(Handle window);
+
+// Blocks the calling thread for the given number of milliseconds.
+void sleep(unsigned milliseconds);
+
+} // namespace hostwindow
+
+#endif // HOSTWINDOW_H
