@@ -1,0 +1,50 @@
+#include "app/mode.h"
+
+#include <QStringList>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Mode)
+
+// The host's command line decides the run: the second character of the first
+// argument, in either case.
+class TestMode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void selectMode_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Mode>("mode");
+
+        const QString exe = QStringLiteral("Blobmere.scr");
+        QTest::newRow("no argument") << QStringList{ exe } << Mode::Configure;
+        QTest::newRow("empty argument") << QStringList{ exe, "" } << Mode::Configure;
+        QTest::newRow("s alone") << QStringList{ exe, "s" } << Mode::Configure;
+        QTest::newRow("/s") << QStringList{ exe, "/s" } << Mode::Show;
+        QTest::newRow("/S") << QStringList{ exe, "/S" } << Mode::Show;
+        QTest::newRow("-s") << QStringList{ exe, "-s" } << Mode::Show;
+        QTest::newRow("xs") << QStringList{ exe, "xs" } << Mode::Show;
+        QTest::newRow("/start") << QStringList{ exe, "/start" } << Mode::Show;
+        QTest::newRow("/p 1234") << QStringList{ exe, "/p", "1234" } << Mode::Preview;
+        QTest::newRow("/P 1234") << QStringList{ exe, "/P", "1234" } << Mode::Preview;
+        QTest::newRow("/p without handle") << QStringList{ exe, "/p" } << Mode::Preview;
+        QTest::newRow("/c") << QStringList{ exe, "/c" } << Mode::Configure;
+        QTest::newRow("/c:1234") << QStringList{ exe, "/c:1234" } << Mode::Configure;
+        QTest::newRow("/a") << QStringList{ exe, "/a" } << Mode::Configure;
+        QTest::newRow("/s with extras") << QStringList{ exe, "/s", "/p", "99" } << Mode::Show;
+        QTest::newRow("/c then /s") << QStringList{ exe, "/c", "/s" } << Mode::Configure;
+        QTest::newRow("p is second only") << QStringList{ exe, "p/" } << Mode::Configure;
+        QTest::newRow("non-ASCII capital") << QStringList{ exe, QStringLiteral("/\u00D0") } << Mode::Configure;
+    }
+
+    void selectMode()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Mode, mode);
+        QCOMPARE(::selectMode(arguments), mode);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMode)
+#include "tst_mode.moc"

@@ -1,0 +1,147 @@
+#include "render/qtblobmere.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+// Counts the frames it paints and clears before each, so a pixel the square
+// misses shows as black instead of as whatever was there before.
+class ProbeWidget : public QtBlobmere
+{
+public:
+    ProbeWidget() : QtBlobmere(nullptr) {}
+
+    int frames = 0;
+    using QtBlobmere::minimumSizeHint;
+    using QtBlobmere::sizeHint;
+
+protected:
+    void paintGL() override
+    {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        QtBlobmere::paintGL();
+        ++frames;
+    }
+};
+
+} // namespace
+
+// The widget's projection and draw put the square over every pixel of its
+// framebuffer, and tell the shader that framebuffer's size. The test shader
+// paints (x / iWidth, y / iHeight, 1): blue marks coverage, red and green
+// tell where the shader thought the pixel was.
+class TestRenderWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QFile::remove(logPath());
+    }
+
+    void squareCoversTheWidget()
+    {
+        ProbeWidget widget;
+        widget.resize(200, 120);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QTRY_VERIFY(widget.frames > 0);
+        verifyCoverage(widget);
+
+        // A resize, larger and of another shape, then smaller again.
+        for (const QSize size : { QSize(131, 257), QSize(64, 40) }) {
+            widget.resize(size);
+            const int seen = widget.frames;
+            QTRY_VERIFY(widget.frames > seen + 1);
+            verifyCoverage(widget);
+        }
+    }
+
+    void keepsRepaintingOnItsTimer()
+    {
+        ProbeWidget widget;
+        widget.resize(32, 32);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QTRY_VERIFY(widget.frames > 0);
+        const int seen = widget.frames;
+        QTRY_VERIFY_WITH_TIMEOUT(widget.frames >= seen + 5, 5000);
+    }
+
+    void aBuiltProgramWritesNoLog()
+    {
+        ProbeWidget widget;
+        widget.resize(32, 32);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QTRY_VERIFY(widget.frames > 0);
+        QVERIFY(!QFile::exists(logPath()));
+    }
+
+    // An inch and a half by an inch at the screen's logical resolution, and
+    // twice that as the preferred size.
+    void sizeHintsFollowTheResolution()
+    {
+        ProbeWidget widget;
+        const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
+        QVERIFY2(dpi > 0, "the test is registered once per QT_FONT_DPI");
+        QCOMPARE(widget.logicalDpiX(), dpi);
+        QCOMPARE(widget.logicalDpiY(), dpi);
+
+        const QMap<int, QPair<QSize, QSize>> expected = {
+            { 96, { QSize(144, 96), QSize(288, 192) } },
+            { 97, { QSize(145, 97), QSize(290, 194) } },
+            { 120, { QSize(180, 120), QSize(360, 240) } },
+        };
+        QVERIFY(expected.contains(dpi));
+        QCOMPARE(widget.minimumSizeHint(), expected[dpi].first);
+        QCOMPARE(widget.sizeHint(), expected[dpi].second);
+        QCOMPARE(widget.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        QCOMPARE(widget.sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+    }
+
+private:
+    static QString logPath()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/Blobmere.log");
+    }
+
+    static void verifyCoverage(ProbeWidget &widget)
+    {
+        const QImage image = widget.grabFramebuffer();
+        const qreal ratio = widget.devicePixelRatioF();
+        const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+        QCOMPARE(ratio, scale.isEmpty() ? 1.0 : scale.toDouble());
+        QCOMPARE(image.size(), widget.size() * ratio);
+
+        const int w = image.width();
+        const int h = image.height();
+        int misses = 0;
+        for (int y = 0; y < h && misses < 10; ++y) {
+            for (int x = 0; x < w && misses < 10; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                const double red = 255.0 * (x + 0.5) / w;
+                const double green = 255.0 * (h - y - 0.5) / h;
+                if (qBlue(pixel) != 255 || qAbs(qRed(pixel) - red) > 1.0 || qAbs(qGreen(pixel) - green) > 1.0) {
+                    qWarning("pixel (%d, %d) of %dx%d is #%08x", x, y, w, h, pixel);
+                    ++misses;
+                }
+            }
+        }
+        if (misses) {
+            const QString name = QDir::current().absoluteFilePath(
+                QStringLiteral("coverage-%1x%2.png").arg(w).arg(h));
+            image.save(name);
+            qWarning("rendered frame saved as %s", qPrintable(name));
+        }
+        QCOMPARE(misses, 0);
+    }
+};
+
+QTEST_MAIN(TestRenderWidget)
+#include "tst_renderwidget.moc"

@@ -1,0 +1,132 @@
+#include "render/qtblobmere.h"
+#include "render/shaderlog.h"
+
+#include <QFile>
+#include <QResource>
+#include <QtTest>
+
+namespace {
+
+class ProbeWidget : public QtBlobmere
+{
+public:
+    ProbeWidget() : QtBlobmere(nullptr) {}
+    int frames = 0;
+
+protected:
+    void paintGL() override
+    {
+        QtBlobmere::paintGL();
+        ++frames;
+    }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// A shader program that cannot be built leaves its log next to the program
+// and nothing else: the saver keeps running and reports nothing.
+class TestShaderLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QFile::remove(logPath());
+    }
+
+    void cleanup()
+    {
+        QResource::unregisterResource(QStringLiteral(BROKEN_SHADERS));
+    }
+
+    // With no shader sources at all there is no compiler log: the file is
+    // still created, or emptied when an older one is there.
+    void missingSourcesEmptyTheLog()
+    {
+        writeFile(logPath(), "an older run's log\n");
+        ProbeWidget widget;
+        showAndPaint(widget);
+        QCOMPARE(readAll(logPath()), QByteArray());
+        QVERIFY(QFile::exists(logPath()));
+    }
+
+    void compileErrorIsLoggedOnceAndReplacesTheOldLog()
+    {
+        QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
+        writeFile(logPath(), "an older run's log\n");
+
+        ProbeWidget first;
+        showAndPaint(first);
+        const QByteArray log = readAll(logPath());
+        QVERIFY2(log.contains("undeclaredColour"), log.constData());
+        QVERIFY(!log.contains("older run"));
+
+        // The failed widget goes on painting without writing again.
+        QFile::remove(logPath());
+        const int seen = first.frames;
+        QTRY_VERIFY(first.frames > seen + 3);
+        QVERIFY(!QFile::exists(logPath()));
+
+        // A second failing widget replaces the content instead of adding to it.
+        writeFile(logPath(), log + log);
+        ProbeWidget second;
+        showAndPaint(second);
+        QCOMPARE(readAll(logPath()), log);
+    }
+
+    void logIsWrittenAsUtf8Bytes_data()
+    {
+        QTest::addColumn<QString>("log");
+        QTest::newRow("ASCII") << QStringLiteral("0:1(2): error: syntax error\n");
+        QTest::newRow("accents") << QStringLiteral("Fehler: ung\u00fcltiger Bezeichner \u00ab\u00e9\u00bb\n");
+        QTest::newRow("outside the BMP") << QStringLiteral("\u7740\u8272\u5668 \U0001F534 error");
+        QTest::newRow("empty") << QString();
+    }
+
+    void logIsWrittenAsUtf8Bytes()
+    {
+        QFETCH(QString, log);
+        writeFile(logPath(), QByteArray(200, 'x'));
+        writeShaderLog(logPath(), log);
+        const QByteArray bytes = readAll(logPath());
+        QCOMPARE(bytes, log.toUtf8());
+        QCOMPARE(QString::fromUtf8(bytes), log);
+    }
+
+    void unwritableLogIsSkipped()
+    {
+        writeShaderLog(QStringLiteral("/nonexistent-directory/Blobmere.log"), QStringLiteral("lost"));
+        QVERIFY(!QFile::exists(QStringLiteral("/nonexistent-directory/Blobmere.log")));
+    }
+
+private:
+    static QString logPath()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/Blobmere.log");
+    }
+
+    static void showAndPaint(ProbeWidget &widget)
+    {
+        widget.resize(40, 30);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QTRY_VERIFY(widget.frames > 0);
+    }
+};
+
+QTEST_MAIN(TestShaderLog)
+#include "tst_shaderlog.moc"
