@@ -2,6 +2,7 @@
 
 #include "render/animationtime.h"
 #include "render/qvgeometryrectangle.h"
+#include "render/scenedraw.h"
 #include "render/shaderlog.h"
 
 #include <QCoreApplication>
@@ -50,11 +51,7 @@ QSize QtBlobmere::sizeHint() const
 void QtBlobmere::initializeGL()
 {
     initializeOpenGLFunctions();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_MULTISAMPLE);
-    glEnable(GL_POLYGON_SMOOTH);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    enableSceneState(this);
 
     quad->initialize();
     setupProjection();
@@ -72,12 +69,7 @@ QSize QtBlobmere::framebufferSize() const
 
 void QtBlobmere::setupProjection()
 {
-    const QSize pixels = framebufferSize();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, double(pixels.width()), 0.0, double(pixels.height()), -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    loadPixelProjection(framebufferSize());
 }
 
 void QtBlobmere::resizeGL(int, int)
@@ -92,28 +84,15 @@ void QtBlobmere::paintGL()
     const QSize pixels = framebufferSize();
     // Uniforms of a program that failed to build would change nothing, and Qt
     // would complain about each one on every frame.
-    if (shaderProgram->isLinked()) {
-        shaderProgram->setUniformValue("iHeight", float(pixels.height()));
-        shaderProgram->setUniformValue("iTime", animationTime(animationClock.elapsed()));
-        shaderProgram->setUniformValue("iWidth", float(pixels.width()));
-    }
-
-    glPushMatrix();
-    glScaled(double(pixels.width()), double(pixels.height()), 1.0);
-    glTranslated(0.5, 0.5, 0.0);
-    quad->draw();
-    glPopMatrix();
+    if (shaderProgram->isLinked())
+        setSceneUniforms(shaderProgram.data(), pixels, animationTime(animationClock.elapsed()));
+    drawOverSurface(quad.data(), pixels);
 }
 
 void QtBlobmere::loadShaders()
 {
     makeCurrent();
     shaderProgram.reset(new QOpenGLShaderProgram(this));
-    const bool built = shaderProgram->create()
-        && shaderProgram->addShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/vertex.glsl"))
-        && shaderProgram->addShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/fragment.glsl"))
-        && shaderProgram->link()
-        && shaderProgram->bind();
-    if (!built)
+    if (!buildSceneProgram(shaderProgram.data()))
         writeShaderLog(logFilePath, shaderProgram->log());
 }

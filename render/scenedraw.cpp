@@ -1,0 +1,54 @@
+#include "render/scenedraw.h"
+
+#include "render/qvgeometry.h"
+
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QSize>
+
+void enableSceneState(QOpenGLFunctions *gl)
+{
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glEnable(GL_MULTISAMPLE);
+    gl->glEnable(GL_POLYGON_SMOOTH);
+    gl->glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+}
+
+// The matrix calls are not in QOpenGLFunctions; they come from the system's
+// OpenGL library, as does the fixed-function pipeline they feed.
+void loadPixelProjection(const QSize &pixels)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, double(pixels.width()), 0.0, double(pixels.height()), -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+bool buildSceneProgram(QOpenGLShaderProgram *program)
+{
+    return program->create()
+        && program->addShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/vertex.glsl"))
+        && program->addShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/fragment.glsl"))
+        && program->link()
+        && program->bind();
+}
+
+void setSceneUniforms(QOpenGLShaderProgram *program, const QSize &pixels, float time)
+{
+    program->setUniformValue("iHeight", float(pixels.height()));
+    program->setUniformValue("iTime", time);
+    program->setUniformValue("iWidth", float(pixels.width()));
+}
+
+// The last matrix call acts first: the corners at +-0.5 move to 0 and 1, then
+// stretch to the surface's size. Push and pop keep the identity modelview.
+void drawOverSurface(QvGeometry *quad, const QSize &pixels)
+{
+    glPushMatrix();
+    glScaled(double(pixels.width()), double(pixels.height()), 1.0);
+    glTranslated(0.5, 0.5, 0.0);
+    quad->draw();
+    glPopMatrix();
+}

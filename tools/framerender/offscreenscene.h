@@ -1,0 +1,55 @@
+#ifndef OFFSCREENSCENE_H
+#define OFFSCREENSCENE_H
+
+#include <QImage>
+#include <QOpenGLFunctions>
+#include <QScopedPointer>
+#include <QSize>
+#include <QString>
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFramebufferObject;
+class QOpenGLShaderProgram;
+class QvGeometry;
+
+// The scene drawn without a window: a compatibility context on an offscreen
+// surface, a framebuffer of the wanted size, and the render widget's own
+// square, projection, uniforms and shader resources. Needs a QGuiApplication.
+class OffscreenScene : protected QOpenGLFunctions
+{
+public:
+    // samples: multisampling of the framebuffer; 4 is what the widget asks for.
+    explicit OffscreenScene(int samples = 4);
+    ~OffscreenScene();
+
+    bool isValid() const { return valid; }
+    QString errorString() const { return error; }
+    QString rendererName() const { return renderer; }
+    int samples() const;
+
+    // Replaces the program by one made of :/vertex.glsl and the given
+    // fragment source (the shipped program when source is empty).
+    bool useFragmentSource(const QByteArray &source = QByteArray());
+
+    // Draws one frame at the given time and waits until the GPU is done.
+    void draw(const QSize &pixels, float time);
+    // The last frame drawn, top row first, opaque.
+    QImage image();
+    QImage render(const QSize &pixels, float time);
+
+private:
+    void resizeFramebuffer(const QSize &pixels);
+
+    QScopedPointer<QOffscreenSurface> surface;
+    QScopedPointer<QOpenGLContext> context;
+    QScopedPointer<QOpenGLFramebufferObject> framebuffer;
+    QScopedPointer<QvGeometry> quad;
+    QScopedPointer<QOpenGLShaderProgram> program;
+    int requestedSamples;
+    bool valid = false;
+    QString error;
+    QString renderer;
+};
+
+#endif // OFFSCREENSCENE_H
