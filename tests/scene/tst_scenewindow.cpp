@@ -1,0 +1,125 @@
+#include "render/animationtime.h"
+#include "render/qtblobmere.h"
+#include "sceneimages.h"
+#include "scenereference.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+// Notes, for each frame it paints, the range of milliseconds its clock can
+// have shown: the test's clock starts just before the widget's, so the
+// widget's count lies between paint start minus that lead and paint end.
+class TimedWidget : public QtBlobmere
+{
+public:
+    explicit TimedWidget(const QElapsedTimer &testClock)
+        : QtBlobmere(nullptr), testClock(testClock), lead(testClock.elapsed()) {}
+
+    QList<QPair<qint64, qint64>> paints;
+
+protected:
+    void paintGL() override
+    {
+        const qint64 start = testClock.elapsed();
+        QtBlobmere::paintGL();
+        paints.append({ qMax<qint64>(0, start - lead - 1), testClock.elapsed() });
+    }
+
+private:
+    const QElapsedTimer &testClock;
+    const qint64 lead;
+};
+
+struct BestMatch
+{
+    qint64 ms = -1;
+    int beyond = INT_MAX;
+    QImage expected;
+};
+
+// The reference frame, among the widget's possible clock readings of the
+// given paints, that comes closest to image.
+BestMatch bestMatch(const QImage &image, const QList<QPair<qint64, qint64>> &paints, int tolerance)
+{
+    BestMatch best;
+    for (const auto &paint : paints) {
+        for (qint64 ms = paint.first; ms <= paint.second; ++ms) {
+            const QImage expected = SceneReference::frame(image.size(), animationTime(ms));
+            const int beyond = compareFrames(image, expected, tolerance).beyond;
+            if (beyond < best.beyond)
+                best = { ms, beyond, expected };
+            if (beyond == 0)
+                return best;
+        }
+    }
+    return best;
+}
+
+QString logPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Blobmere.log");
+}
+
+} // namespace
+
+// A real render widget with the shipped shaders: its program builds, so no
+// log is written, and what it draws and what the screen shows is the scene at
+// the widget's own time.
+class TestSceneWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheSceneAtItsOwnTime();
+};
+
+void TestSceneWindow::showsTheSceneAtItsOwnTime()
+{
+    QFile::remove(logPath());
+    QElapsedTimer testClock;
+    testClock.start();
+    TimedWidget widget(testClock);
+    widget.resize(120, 80);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    // Let the scene move for a while: a frozen clock would show as a match at 0.
+    QTRY_VERIFY(widget.paints.size() >= 3 && testClock.elapsed() > 600);
+    QVERIFY(!QFile::exists(logPath()));
+
+    // Within the tolerance of the offscreen frames (see tst_sceneframes), with
+    // 1 pixel in 100 allowed for the uncertain time: a ball moves at most
+    // 2 units per unit of time, a few hundredths of a pixel per millisecond.
+    const int tolerance = 2;
+    const QImage framebuffer = widget.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    const int allowed = framebuffer.width() * framebuffer.height() / 100;
+    QCOMPARE(framebuffer.size(), QSize(120, 80));
+    BestMatch drawn = bestMatch(framebuffer, widget.paints.mid(widget.paints.size() - 1), tolerance);
+    if (drawn.beyond > allowed) {
+        const FrameDifference difference = compareFrames(framebuffer, drawn.expected, tolerance);
+        QFAIL(qPrintable(QStringLiteral("the widget's frame is not the scene at %1 ms: %2 pixels off; see %3")
+                             .arg(drawn.ms).arg(drawn.beyond)
+                             .arg(saveMismatch(QStringLiteral("scene-window-framebuffer"), framebuffer, drawn.expected, difference))));
+    }
+    QVERIFY2(drawn.ms > 500, "the widget's clock does not run");
+    qInfo("drawn frame: the scene at %lld ms, %d pixels beyond the tolerance", drawn.ms, drawn.beyond);
+
+    // What the X server holds for the window: one of the last frames presented.
+    const QImage screen = widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(screen.size(), QSize(120, 80));
+    const BestMatch shown = bestMatch(screen, widget.paints.mid(qMax(0, widget.paints.size() - 8)), tolerance);
+    if (shown.beyond > allowed) {
+        const FrameDifference difference = compareFrames(screen, shown.expected, tolerance);
+        QFAIL(qPrintable(QStringLiteral("the screen does not show the scene: %1 pixels off at best; see %2")
+                             .arg(shown.beyond)
+                             .arg(saveMismatch(QStringLiteral("scene-window-screen"), screen, shown.expected, difference))));
+    }
+    qInfo("shown frame: the scene at %lld ms, %d pixels beyond the tolerance", shown.ms, shown.beyond);
+    QVERIFY(!QFile::exists(logPath()));
+}
+
+QTEST_MAIN(TestSceneWindow)
+#include "tst_scenewindow.moc"
