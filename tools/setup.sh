@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qtbase5-dev libgl1-mesa-dev libx11-dev libxtst-dev
+    qtbase5-dev libgl1-mesa-dev libx11-dev libxcb1-dev libxtst-dev libxfixes-dev
     libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick
 )
 

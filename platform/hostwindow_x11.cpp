@@ -1,0 +1,83 @@
+#include "platform/hostwindow.h"
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+
+namespace hostwindow {
+
+namespace {
+
+// A connection of our own, opened on first use from DISPLAY. Every request
+// that can fail is checked and its error freed here, so a window that has
+// gone never reaches an error handler: not Xlib's process-wide one, and not
+// the one of the toolkit's own connection.
+xcb_connection_t *connection()
+{
+    static xcb_connection_t *const shared = xcb_connect(nullptr, nullptr);
+    return xcb_connection_has_error(shared) ? nullptr : shared;
+}
+
+// X window ids are 32-bit; 0 and anything wider names no window.
+bool toWindowId(Handle window, xcb_window_t *id)
+{
+    if (window == 0 || window > UINT32_MAX)
+        return false;
+    *id = xcb_window_t(window);
+    return true;
+}
+
+} // namespace
+
+bool isWindow(Handle window)
+{
+    xcb_connection_t *c = connection();
+    xcb_window_t id = 0;
+    if (!c || !toWindowId(window, &id))
+        return false;
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_window_attributes_reply_t *reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), &error);
+    const bool exists = reply != nullptr;
+    std::free(reply);
+    std::free(error);
+    return exists;
+}
+
+void setParent(Handle child, Handle parent)
+{
+    xcb_connection_t *c = connection();
+    xcb_window_t childId = 0;
+    xcb_window_t parentId = 0;
+    if (!c || !toWindowId(child, &childId) || !toWindowId(parent, &parentId))
+        return;
+    std::free(xcb_request_check(c, xcb_reparent_window_checked(c, childId, parentId, 0, 0)));
+}
+
+ClientRect getClientRect(Handle window)
+{
+    ClientRect client;
+    xcb_connection_t *c = connection();
+    xcb_window_t id = 0;
+    if (!c || !toWindowId(window, &id))
+        return client;
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_geometry_reply_t *reply = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), &error);
+    if (reply) {
+        client.right = reply->width;
+        client.bottom = reply->height;
+    }
+    std::free(reply);
+    std::free(error);
+    return client;
+}
+
+void sleep(unsigned milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace hostwindow
