@@ -20,6 +20,8 @@ int main(int argc, char **argv)
         if (arguments.size() < 3)
             return ExitNoHostWindow;
         QScopedPointer<QtPreview> preview(new QtPreview(arguments.at(2), nullptr));
+        if (!preview->hasHostWindow())
+            return ExitNoHostWindow;
         preview->show();
         const int result = application.exec();
         preview.reset();

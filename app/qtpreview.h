@@ -13,6 +13,14 @@ public:
     QtPreview(const QString &handleText, QWidget *parent);
     ~QtPreview() override;
 
+    // False when the handle names no existing window: there is nothing to
+    // draw in, and showing the window would put it on the desktop instead.
+    bool hasHostWindow() const;
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     quintptr previewHandle;
 };

@@ -1,10 +1,60 @@
 #include "app/qtpreview.h"
 
+#include "app/mode.h"
+#include "platform/hostwindow.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace {
+
+// How often the show handler tests for the host window before it gives up:
+// a host that is not there within two seconds will not come.
+const int hostWindowTries = 5;
+const unsigned hostWindowPollMs = 500;
+
+} // namespace
+
 QtPreview::QtPreview(const QString &handleText, QWidget *parent)
     : QtBlobmere(parent)
     , previewHandle(quintptr(handleText.toLongLong(nullptr, 10)))
 {
     setWindowFlags(Qt::FramelessWindowHint);
+    hostwindow::setParent(winId(), previewHandle);
+    const hostwindow::ClientRect client = hostwindow::getClientRect(previewHandle);
+    move(0, 0);
+    resize(int(client.right), int(client.bottom));
 }
 
 QtPreview::~QtPreview() = default;
+
+bool QtPreview::hasHostWindow() const
+{
+    return hostwindow::isWindow(previewHandle);
+}
+
+// Both timers end here: the repaint timer and the one-second timer of the
+// show handler each repaint and look for the host window.
+void QtPreview::timerEvent(QTimerEvent *event)
+{
+    QtBlobmere::timerEvent(event);
+    if (!hostwindow::isWindow(previewHandle))
+        QCoreApplication::quit();
+}
+
+void QtPreview::showEvent(QShowEvent *event)
+{
+    QtBlobmere::showEvent(event);
+    for (int tries = 1; !hostwindow::isWindow(previewHandle); ++tries) {
+        if (tries == hostWindowTries) {
+            // The host went away before the preview ever ran. This runs before
+            // the event loop, so the end is queued for when it starts.
+            QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                      [] { QCoreApplication::exit(ExitNoHostWindow); },
+                                      Qt::QueuedConnection);
+            return;
+        }
+        hostwindow::sleep(hostWindowPollMs);
+    }
+    startTimer(1000);
+}
