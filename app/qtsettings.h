@@ -14,6 +14,9 @@ class QtSettings : public QDialog
 public:
     explicit QtSettings(QWidget *parent);
     ~QtSettings() override;
+
+private:
+    QtBlobmere *livePreview;   // owned by its Qt parent
 };
 
 #endif // QTSETTINGS_H

@@ -1,9 +1,80 @@
 #include "app/qtsettings.h"
 
+#include "dialogs/builddate.h"
+#include "dialogs/qtabout.h"
+#include "render/qtblobmere.h"
+
+#include <QApplication>
+#include <QChar>
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QSysInfo>
+#include <QThread>
+
 QtSettings::QtSettings(QWidget *parent)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+    , livePreview(nullptr)
 {
+    // No close button on purpose: OK or Escape ends the dialog, and with it the run.
     setWindowTitle(tr("Settings"));
+
+    QGroupBox *groupBox = new QGroupBox(QStringLiteral(" ") + QCoreApplication::applicationName()
+                                        + QStringLiteral(" "), this);
+
+    // Worked out once: a dialog left open past midnight keeps its line.
+    QLabel *buildDateLabel = new QLabel(groupBox);
+    buildDateLabel->setText(buildDateLine(buildDate(), QDate::currentDate()));
+
+    QLabel *systemLabel = new QLabel(tr("Running on ") + QSysInfo::prettyProductName()
+                                     + tr(" using %1 threads.").arg(QThread::idealThreadCount()),
+                                     groupBox);
+
+    livePreview = new QtBlobmere(this);
+
+    QGridLayout *groupLayout = new QGridLayout(groupBox);
+    groupLayout->addWidget(buildDateLabel, 0, 0, 1, 2);
+    groupLayout->addWidget(systemLabel, 1, 0, 1, 2);
+    groupLayout->addWidget(livePreview, 2, 0, 1, 2);
+
+    QLabel *linkLabel = new QLabel(
+        QStringLiteral("<a href=\"https://www.youtube.com/watch?v=fJ9rUzIMcZQ\">"
+                       "%1 %2 Recommended tune %3 %4</a>")
+            .arg(QChar(0x2669))
+            .arg(QChar(0x266A))
+            .arg(QChar(0x266B))
+            .arg(QChar(0x266C)),
+        this);
+    linkLabel->setTextFormat(Qt::RichText);
+    linkLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    linkLabel->setOpenExternalLinks(true);
+
+    QDialogButtonBox *buttonBox = new QDialogButtonBox(this);
+    buttonBox->addButton(QDialogButtonBox::Ok);
+    QPushButton *okButton = buttonBox->button(QDialogButtonBox::Ok);
+    okButton->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton));
+    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
+
+    QPushButton *aboutButton = new QPushButton(tr("About..."), buttonBox);
+    aboutButton->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogHelpButton));
+    connect(aboutButton, &QPushButton::clicked, this, [this] {
+        QtAbout *about = new QtAbout(this);
+        about->exec();
+        delete about;
+    });
+    buttonBox->addButton(aboutButton, QDialogButtonBox::NoRole);
+
+    QGridLayout *dialogLayout = new QGridLayout(this);
+    dialogLayout->addWidget(groupBox);
+    dialogLayout->addWidget(linkLabel, 2, 0, Qt::AlignCenter);
+    dialogLayout->addWidget(buttonBox);
+
+    adjustSize();
+    setFixedSize(size());
 }
 
 QtSettings::~QtSettings() = default;
