@@ -1,0 +1,167 @@
+#include "app/qtsettings.h"
+#include "common/saverrun.h"
+#include "common/xsession.h"
+#include "dialogs/qtabout.h"
+
+#include "dialogprobe.h"
+#include "xfocus.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+namespace {
+
+const QString settingsTitle = QStringLiteral("Settings");
+const QString aboutTitle = QStringLiteral("About");
+
+QPoint centreOf(const QWidget *child, const QWidget *window)
+{
+    return child->mapTo(window, child->rect().center());
+}
+
+// Waits up to timeoutMs for the saver's top-level window with this title.
+bool waitForWindow(XSession &x, const QString &title, XWindow *found, int timeoutMs = 20000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        for (const XWindow &window : x.topLevelWindows()) {
+            if (window.title == title) {
+                *found = window;
+                return true;
+            }
+        }
+        QTest::qWait(50);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+bool hasWindow(XSession &x, const QString &title)
+{
+    XWindow window;
+    return waitForWindow(x, title, &window, 0);
+}
+
+void clickAt(XSession &x, const XWindow &window, const QPoint &point)
+{
+    const QPoint onScreen = window.geometry.topLeft() + point;
+    x.moveMouse(window.screen, onScreen.x(), onScreen.y());
+    x.pressButton(1);
+    x.releaseButton(1);
+}
+
+void pressEscapeIn(XSession &x, const XWindow &window)
+{
+    focusXWindow(x, window.id);
+    x.tapKey("Escape");
+}
+
+} // namespace
+
+// The built executable, started without arguments, runs its settings dialog
+// until the user closes it; the About dialog comes and goes in between.
+// Input arrives as real X events on a private server, without a window
+// manager. Where the buttons are is learnt from dialogs laid out here, on an
+// X server of the same kind.
+class TestDialogRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Blobmere.scr"));
+        QtSettings settings(nullptr);
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        settingsSize = settings.size();
+        settingsOk = centreOf(okButtonOf(&settings), &settings);
+        settingsAbout = centreOf(aboutButtonOf(&settings), &settings);
+
+        QtAbout about(&settings);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        aboutSize = about.size();
+        aboutOk = centreOf(okButtonOf(&about), &about);
+    }
+
+    void closingTheSettingsEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("withOk");
+        QTest::newRow("OK button") << true;
+        QTest::newRow("Escape key") << false;
+    }
+
+    void closingTheSettingsEndsTheRun()
+    {
+        QFETCH(bool, withOk);
+        VirtualDisplay server;
+        QVERIFY(server.isRunning());
+        XSession x(server.name());
+        QVERIFY(x.isOpen());
+
+        SaverRun saver({}, server.name());
+        XWindow settings;
+        QVERIFY(waitForWindow(x, settingsTitle, &settings));
+        QCOMPARE(settings.geometry.size(), settingsSize);
+
+        if (withOk)
+            clickAt(x, settings, settingsOk);
+        else
+            pressEscapeIn(x, settings);
+        QVERIFY2(saver.waitForExit(10000), "the saver is still running");
+        QVERIFY(!saver.crashed());
+        QCOMPARE(saver.exitCode(), 0);
+    }
+
+    void aboutReturnsToTheSettings()
+    {
+        VirtualDisplay server;
+        QVERIFY(server.isRunning());
+        XSession x(server.name());
+        QVERIFY(x.isOpen());
+
+        SaverRun saver({}, server.name());
+        XWindow settings;
+        QVERIFY(waitForWindow(x, settingsTitle, &settings));
+        QCOMPARE(settings.geometry.size(), settingsSize);
+
+        unsigned long previous = 0;
+        for (bool closeWithOk : { false, true }) {
+            clickAt(x, settings, settingsAbout);
+            XWindow about;
+            QVERIFY(waitForWindow(x, aboutTitle, &about, 10000));
+            QCOMPARE(about.geometry.size(), aboutSize);
+            QVERIFY2(about.id != previous, "the About dialog was not made anew");
+            previous = about.id;
+
+            // Modal: the settings dialog ignores Escape while About is open.
+            pressEscapeIn(x, settings);
+            QTest::qWait(300);
+            QVERIFY(hasWindow(x, aboutTitle));
+            QVERIFY(hasWindow(x, settingsTitle));
+
+            if (closeWithOk)
+                clickAt(x, about, aboutOk);
+            else
+                pressEscapeIn(x, about);
+            QTRY_VERIFY_WITH_TIMEOUT(!hasWindow(x, aboutTitle), 10000);
+            QTest::qWait(300);
+            QVERIFY(saver.isRunning());
+            QVERIFY(hasWindow(x, settingsTitle));
+        }
+
+        pressEscapeIn(x, settings);
+        QVERIFY2(saver.waitForExit(10000), "the saver is still running");
+        QCOMPARE(saver.exitCode(), 0);
+    }
+
+private:
+    QSize settingsSize;
+    QPoint settingsOk;
+    QPoint settingsAbout;
+    QSize aboutSize;
+    QPoint aboutOk;
+};
+
+QTEST_MAIN(TestDialogRun)
+#include "tst_dialogrun.moc"
