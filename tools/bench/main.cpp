@@ -53,15 +53,31 @@ double timeFrame(OffscreenScene &scene, const QSize &size, float time, int tries
     return best;
 }
 
-// Counts the frames a render widget actually presents.
+// Counts the frames a render widget actually presents, and notes the scene
+// time of each frame it paints (by a clock started just before the widget's,
+// so within a millisecond or two of the widget's own).
 class CountingWidget : public QtBlobmere
 {
 public:
-    CountingWidget() : QtBlobmere(nullptr)
+    explicit CountingWidget(const QElapsedTimer &clock) : QtBlobmere(nullptr), clock(clock)
     {
         connect(this, &QOpenGLWidget::frameSwapped, this, [this] { ++swaps; });
     }
     int swaps = 0;
+    int samples = -1;
+    QVector<float> paintTimes;
+
+protected:
+    void paintGL() override
+    {
+        paintTimes.append(animationTime(clock.elapsed()));
+        QtBlobmere::paintGL();
+        if (samples < 0)
+            glGetIntegerv(GL_SAMPLES, &samples);
+    }
+
+private:
+    const QElapsedTimer &clock;
 };
 
 } // namespace
@@ -118,12 +134,13 @@ int main(int argc, char *argv[])
     // as they are presented. Its clock starts at construction, like ours.
     QElapsedTimer sceneClock;
     sceneClock.start();
-    CountingWidget widget;
+    CountingWidget widget(sceneClock);
     widget.setGeometry(app.primaryScreen()->geometry());
     widget.showFullScreen();
     while (widget.swaps < 2 && sceneClock.elapsed() < 20000)
         app.processEvents(QEventLoop::WaitForMoreEvents, 50);
     const int before = widget.swaps;
+    const int firstPaint = widget.paintTimes.size();
     const qint64 startMs = sceneClock.elapsed();
     while (sceneClock.elapsed() - startMs < windowBudget || widget.swaps - before < 5)
         app.processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -133,20 +150,23 @@ int main(int argc, char *argv[])
     const QSize drawn = widget.size() * widget.devicePixelRatioF();
     widget.hide();
 
-    // The frame renderer on the same stretch of the scene at the same size.
-    const float firstTime = animationTime(startMs), lastTime = animationTime(endMs);
-    const int rendererFrames = qMin(presented, 12);
+    // The frame renderer on the very frames the widget painted, at its size:
+    // the cost of a frame depends much on what it shows.
+    const QVector<float> times = widget.paintTimes.mid(firstPaint);
+    const float firstTime = times.value(0), lastTime = times.value(times.size() - 1);
     shipped.draw(drawn, firstTime);
-    double rendererMs = 0;
-    for (int i = 0; i < rendererFrames; ++i)
-        rendererMs += timeFrame(shipped, drawn, firstTime + (lastTime - firstTime) * float(i) / float(rendererFrames));
-    rendererMs /= rendererFrames;
+    QElapsedTimer rendererClock;
+    rendererClock.start();
+    for (float time : times)
+        shipped.draw(drawn, time);
+    const double rendererMs = double(rendererClock.nsecsElapsed()) / 1e6 / times.size();
 
-    out << "\nfull-screen render widget, " << drawn.width() << 'x' << drawn.height() << ": "
+    out << "\nfull-screen render widget, " << drawn.width() << 'x' << drawn.height() << ", "
+        << widget.samples << " samples: "
         << presented << " frames presented in " << QString::number((endMs - startMs) / 1000.0, 'f', 1) << " s, "
         << QString::number(1000.0 / windowMs, 'f', 2) << " frames/s, " << QString::number(windowMs, 'f', 1) << " ms/frame\n"
-        << "frame renderer, same size and iTime " << QString::number(firstTime, 'f', 2) << " to "
-        << QString::number(lastTime, 'f', 2) << ": " << QString::number(1000.0 / rendererMs, 'f', 2) << " frames/s, "
+        << "frame renderer, the same " << times.size() << " frames (iTime " << QString::number(firstTime, 'f', 2) << " to "
+        << QString::number(lastTime, 'f', 2) << "): " << QString::number(1000.0 / rendererMs, 'f', 2) << " frames/s, "
         << QString::number(rendererMs, 'f', 1) << " ms/frame\n"
         << "window and widget machinery: " << QString::number(100.0 * (windowMs - rendererMs) / windowMs, 'f', 1)
         << "% of a presented frame\n";
