@@ -23,6 +23,8 @@ int main(int argc, char **argv)
         if (!preview->hasHostWindow())
             return ExitNoHostWindow;
         preview->show();
+        if (!preview->hasHostWindow())
+            return ExitNoHostWindow;
         const int result = application.exec();
         preview.reset();
         return result;

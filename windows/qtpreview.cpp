@@ -1,10 +1,8 @@
 #include "app/qtpreview.h"
 
-#include "app/mode.h"
 #include "platform/hostwindow.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 namespace {
 
@@ -47,11 +45,10 @@ void QtPreview::showEvent(QShowEvent *event)
     QtBlobmere::showEvent(event);
     for (int tries = 1; !hostwindow::isWindow(previewHandle); ++tries) {
         if (tries == hostWindowTries) {
-            // The host went away before the preview ever ran. This runs before
-            // the event loop, so the end is queued for when it starts.
-            QMetaObject::invokeMethod(QCoreApplication::instance(),
-                                      [] { QCoreApplication::exit(ExitNoHostWindow); },
-                                      Qt::QueuedConnection);
+            // The host went away before the preview ever ran, and this window
+            // with it: there is nothing left to map. main sees the host gone
+            // and ends the run.
+            setAttribute(Qt::WA_DontShowOnScreen);
             return;
         }
         hostwindow::sleep(hostWindowPollMs);
