@@ -209,6 +209,14 @@ void XSession::releaseButton(unsigned button)
 
 void XSession::moveMouse(int screen, int x, int y)
 {
+    // XTest moves the pointer only within its current screen; a warp takes it
+    // to another one.
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(display, RootWindow(display, screen), &root, &child, &rootX, &rootY,
+                       &windowX, &windowY, &mask))
+        XWarpPointer(display, None, RootWindow(display, screen), 0, 0, 0, 0, x, y);
     XTestFakeMotionEvent(display, screen, x, y, CurrentTime);
     XSync(display, False);
 }
