@@ -1,0 +1,90 @@
+#include "app/mode.h"
+#include "app/qtpreview.h"
+#include "common/xsession.h"
+
+#include <QtTest>
+
+namespace {
+
+// Runs the application's event loop as main does, ended by force after
+// timeoutMs with -1 should nothing end it before.
+int runEventLoop(int timeoutMs)
+{
+    QTimer::singleShot(timeoutMs, [] { QCoreApplication::exit(-1); });
+    return QCoreApplication::exec();
+}
+
+QStringList xErrors;
+QtMessageHandler defaultHandler = nullptr;
+
+// X errors that Qt's own connection reports about the preview's window.
+void noteXErrors(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("XCB error")))
+        xErrors.append(message);
+    defaultHandler(type, context, message);
+}
+
+} // namespace
+
+// QtPreview inside this test, on the display the test runs on: the host
+// windows come and go exactly when the test says.
+class TestPreviewHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void endsWithCodeZeroWhenTheHostGoes();
+    void showGivesUpOnAHostGoneBeforeShow();
+
+private:
+    QScopedPointer<XSession> x;
+};
+
+void TestPreviewHost::initTestCase()
+{
+    x.reset(new XSession());
+    QVERIFY(x->isOpen());
+    defaultHandler = qInstallMessageHandler(noteXErrors);
+}
+
+void TestPreviewHost::cleanup()
+{
+    QVERIFY2(xErrors.isEmpty(), qPrintable(xErrors.join(QLatin1Char('\n'))));
+    xErrors.clear();
+}
+
+void TestPreviewHost::endsWithCodeZeroWhenTheHostGoes()
+{
+    const unsigned long host = x->createWindow(QRect(20, 20, 160, 100));
+    QtPreview preview(QString::number(host), nullptr);
+    QVERIFY(preview.hasHostWindow());
+    QCOMPARE(preview.size(), QSize(160, 100));
+    preview.show();
+    QTimer::singleShot(500, [&] { x->destroyWindow(host); });
+    QCOMPARE(runEventLoop(10000), 0);
+}
+
+// The host is there when the preview is made and gone when it is shown: the
+// show handler gives up within a few seconds (main then ends the run with
+// code 2), and the window, destroyed with its host, is left alone.
+void TestPreviewHost::showGivesUpOnAHostGoneBeforeShow()
+{
+    const unsigned long host = x->createWindow(QRect(20, 20, 160, 100));
+    QtPreview preview(QString::number(host), nullptr);
+    QVERIFY(preview.hasHostWindow());
+    x->destroyWindow(host);
+    QVERIFY(!preview.hasHostWindow());
+
+    QElapsedTimer clock;
+    clock.start();
+    preview.show();
+    qInfo("The show handler gave up after %lld ms", clock.elapsed());
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(!preview.hasHostWindow());
+}
+
+QTEST_MAIN(TestPreviewHost)
+#include "tst_previewhost.moc"

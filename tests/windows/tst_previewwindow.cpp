@@ -1,0 +1,229 @@
+#include "app/mode.h"
+#include "common/saverrun.h"
+#include "common/xsession.h"
+#include "xprobe.h"
+
+#include <QtTest>
+
+namespace {
+
+const QRgb hostColour = qRgb(255, 0, 255);
+
+// The saver's window inside host once its event loop handles events; 0 when
+// none comes within the timeout.
+unsigned long embeddedWindow(XSession &x, unsigned long host, int timeoutMs = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        const QList<unsigned long> children = x.children(host);
+        if (children.size() == 1 && xprobe::viewable(x, children.first())
+            && xprobe::ping(x, children.first()))
+            return children.first();
+        QTest::qWait(50);
+    }
+    return 0;
+}
+
+QString handleOf(unsigned long window)
+{
+    return QString::number(window);
+}
+
+// Lines that would tell of an X error or a crash.
+bool quiet(const QByteArray &errors)
+{
+    return !errors.contains("X Error") && !errors.contains("XCB error")
+        && !errors.contains("Segmentation") && !errors.contains("Abort");
+}
+
+} // namespace
+
+// Preview mode as a screen-saver host sees it: the saver lives in a window
+// the host made, draws there, ignores input and goes when that window goes.
+class TestPreviewWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void embedsInTheHost_data();
+    void embedsInTheHost();
+    void inputEndsNothing();
+    void endsWhenTheHostIsDestroyed();
+    void endsOnSigterm();
+    void runsFromAnXScreenSaverCommandLine();
+    void noHostWindowEndsAtOnce_data();
+    void noHostWindowEndsAtOnce();
+
+private:
+    QScopedPointer<VirtualDisplay> server;
+    QScopedPointer<XSession> x;
+};
+
+void TestPreviewWindow::initTestCase()
+{
+    server.reset(new VirtualDisplay({ QSize(480, 360) }));
+    QVERIFY(server->isRunning());
+    x.reset(new XSession(server->name()));
+    QVERIFY(x->isOpen());
+    xprobe::setAutoRepeat(*x, false);
+}
+
+void TestPreviewWindow::embedsInTheHost_data()
+{
+    QTest::addColumn<QRect>("host");
+    QTest::addColumn<bool>("animated");   // large enough to see the scene move
+
+    QTest::newRow("preview area 152x112") << QRect(40, 30, 152, 112) << true;
+    QTest::newRow("wide 300x90") << QRect(100, 200, 300, 90) << true;
+    QTest::newRow("tiny 7x5") << QRect(5, 5, 7, 5) << false;
+}
+
+// The saver's window becomes the host's child at (0, 0), takes its size, and
+// the scene covers the host's area.
+void TestPreviewWindow::embedsInTheHost()
+{
+    QFETCH(QRect, host);
+    QFETCH(bool, animated);
+
+    const unsigned long hostWindow = xprobe::createWindow(*x, host, 0, hostColour);
+    SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
+    const unsigned long child = embeddedWindow(*x, hostWindow);
+    QVERIFY(child);
+    QCOMPARE(x->parentOf(child), hostWindow);
+    QCOMPARE(x->geometryOf(child), QRect(QPoint(0, 0), host.size()));
+
+    QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(*x, 0, host), hostColour), 0.0, 10000);
+    if (animated) {
+        const QImage first = xprobe::grab(*x, 0, host);
+        QTRY_VERIFY_WITH_TIMEOUT(xprobe::grab(*x, 0, host) != first, 5000);
+    }
+    QVERIFY(saver.isRunning());
+    x->destroyWindow(hostWindow);
+}
+
+void TestPreviewWindow::inputEndsNothing()
+{
+    const QRect host(40, 30, 200, 150);
+    const unsigned long hostWindow = xprobe::createWindow(*x, host, 0, hostColour);
+    SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
+    const unsigned long child = embeddedWindow(*x, hostWindow);
+    QVERIFY(child);
+
+    for (int i = 0; i < 14; ++i) {
+        x->moveMouse(0, host.x() + 10 + 9 * i, host.y() + 10 + 7 * i);
+        QVERIFY(xprobe::ping(*x, child));
+    }
+    for (const char *key : { "a", "Escape", "Shift_L", "space" })
+        x->tapKey(key);
+    for (unsigned button : { 1u, 2u, 3u, 4u }) {
+        x->pressButton(button);
+        x->releaseButton(button);
+    }
+    QVERIFY(xprobe::ping(*x, child));
+    QVERIFY(xprobe::ping(*x, child));
+    QVERIFY(saver.isRunning());
+    x->destroyWindow(hostWindow);
+}
+
+// While the scene is drawing the host goes: the run ends at the next timer
+// tick with exit code 0, no X error kills it and nothing is printed.
+void TestPreviewWindow::endsWhenTheHostIsDestroyed()
+{
+    const QRect host(0, 0, 320, 240);
+    const unsigned long hostWindow = xprobe::createWindow(*x, host, 0, hostColour);
+    SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
+    QVERIFY(embeddedWindow(*x, hostWindow));
+    QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(*x, 0, host), hostColour), 0.0, 10000);
+    QTest::qWait(300);
+
+    QElapsedTimer clock;
+    clock.start();
+    x->destroyWindow(hostWindow);
+    QVERIFY(saver.waitForExit(3000));
+    qInfo("The run ended %lld ms after its host window was destroyed", clock.elapsed());
+    QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), 0);
+    QVERIFY2(quiet(saver.standardError()), saver.standardError().constData());
+}
+
+// XScreenSaver ends its hacks with SIGTERM; the saver's window goes with it.
+void TestPreviewWindow::endsOnSigterm()
+{
+    const unsigned long hostWindow = xprobe::createWindow(*x, QRect(0, 0, 160, 120), 0, hostColour);
+    SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
+    QVERIFY(embeddedWindow(*x, hostWindow));
+
+    saver.process().terminate();
+    QVERIFY(saver.waitForExit(3000));
+    QTRY_VERIFY(x->children(hostWindow).isEmpty());
+    x->destroyWindow(hostWindow);
+}
+
+// The line README gives for XScreenSaver's programs list, run the way
+// XScreenSaver runs it: by /bin/sh, with the window in hexadecimal in
+// XSCREENSAVER_WINDOW.
+void TestPreviewWindow::runsFromAnXScreenSaverCommandLine()
+{
+    const unsigned long hostWindow = xprobe::createWindow(*x, QRect(0, 0, 160, 120), 0, hostColour);
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), server->name());
+    environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XSCREENSAVER_WINDOW"),
+                       QStringLiteral("0x%1").arg(hostWindow, 0, 16));
+    environment.insert(QStringLiteral("PATH"),
+                       QFileInfo(QStringLiteral(BLOBMERE_EXE)).absolutePath() + QLatin1Char(':')
+                           + environment.value(QStringLiteral("PATH")));
+    shell.setProcessEnvironment(environment);
+    shell.start(QStringLiteral("/bin/sh"),
+                { QStringLiteral("-c"), QStringLiteral("exec Blobmere.scr /p $((XSCREENSAVER_WINDOW))") });
+    QVERIFY(shell.waitForStarted(10000));
+
+    const unsigned long child = embeddedWindow(*x, hostWindow);
+    shell.terminate();
+    shell.waitForFinished(5000);
+    if (shell.state() != QProcess::NotRunning) {
+        shell.kill();
+        shell.waitForFinished(5000);
+    }
+    x->destroyWindow(hostWindow);
+    QVERIFY(child);
+}
+
+void TestPreviewWindow::noHostWindowEndsAtOnce_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // "GONE": a window that was destroyed
+
+    QTest::newRow("no number") << QStringList{ "/p", "host" };
+    QTest::newRow("zero") << QStringList{ "/p", "0" };
+    QTest::newRow("negative") << QStringList{ "/p", "-1" };
+    QTest::newRow("hexadecimal") << QStringList{ "/p", "0x200001" };
+    QTest::newRow("destroyed window") << QStringList{ "/p", "GONE" };
+    QTest::newRow("no handle") << QStringList{ "/p" };
+}
+
+// With no window to live in the run ends within a few seconds, with code 2,
+// without ever showing a window.
+void TestPreviewWindow::noHostWindowEndsAtOnce()
+{
+    QFETCH(QStringList, arguments);
+    if (arguments.contains(QStringLiteral("GONE"))) {
+        const unsigned long gone = x->createWindow(QRect(0, 0, 50, 50));
+        x->destroyWindow(gone);
+        arguments.replace(arguments.indexOf(QStringLiteral("GONE")), handleOf(gone));
+    }
+
+    xprobe::watchMaps(*x, 0);
+    SaverRun saver(arguments, server->name());
+    QVERIFY(saver.waitForExit(5000));
+    QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), int(ExitNoHostWindow));
+    QVERIFY(!xprobe::sawAMap(*x));
+    QVERIFY2(quiet(saver.standardError()), saver.standardError().constData());
+}
+
+QTEST_GUILESS_MAIN(TestPreviewWindow)
+#include "tst_previewwindow.moc"
