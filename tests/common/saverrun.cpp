@@ -16,7 +16,8 @@ SaverRun::SaverRun(const QStringList &arguments, const QString &displayName,
     }
     saver.setProcessEnvironment(environment);
     saver.start(QStringLiteral(BLOBMERE_EXE), arguments);
-    saver.waitForStarted(10000);
+    if (!saver.waitForStarted(10000))
+        qWarning("could not start %s: %s", BLOBMERE_EXE, qPrintable(saver.errorString()));
 }
 
 SaverRun::~SaverRun()
@@ -27,11 +28,6 @@ SaverRun::~SaverRun()
     }
 }
 
-bool SaverRun::started() const
-{
-    return saver.state() != QProcess::NotRunning || saver.exitStatus() == QProcess::NormalExit;
-}
-
 bool SaverRun::isRunning() const
 {
     return saver.state() == QProcess::Running;
@@ -39,6 +35,9 @@ bool SaverRun::isRunning() const
 
 bool SaverRun::waitForExit(int timeoutMs)
 {
+    // A saver that never started has not ended either.
+    if (saver.error() == QProcess::FailedToStart)
+        return false;
     return saver.state() == QProcess::NotRunning || saver.waitForFinished(timeoutMs);
 }
 

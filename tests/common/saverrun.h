@@ -1,7 +1,8 @@
 #ifndef SAVERRUN_H
 #define SAVERRUN_H
 
-#include <QProcess>
+#include "common/childprocess.h"
+
 #include <QStringList>
 
 // The built Blobmere.scr started as a real process on a given display. The
@@ -13,7 +14,6 @@ public:
              const QStringList &extraEnvironment = {});
     ~SaverRun();
 
-    bool started() const;
     bool isRunning() const;
     // Waits up to timeoutMs for the process to end on its own.
     bool waitForExit(int timeoutMs);
@@ -23,7 +23,7 @@ public:
     QProcess &process() { return saver; }
 
 private:
-    QProcess saver;
+    ChildProcess saver;
     QByteArray errors;
 };
 

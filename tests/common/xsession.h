@@ -2,7 +2,8 @@
 #define XSESSION_H
 
 #include <QList>
-#include <QProcess>
+#include "common/childprocess.h"
+
 #include <QRect>
 #include <QString>
 
@@ -19,7 +20,7 @@ public:
     QString name() const { return displayName; }
 
 private:
-    QProcess server;
+    ChildProcess server;
     QString displayName;
 };
 
