@@ -6,7 +6,7 @@
 set -uo pipefail
 saver=$1
 shift
-shot=${BLOBMERE_SHOT:-$PWD/blobmere-shot.png}
+shot=${BLOBMERE_SHOT:-${TMPDIR:-/tmp}/blobmere-shot.png}
 
 mode=$(printf '%s' "${1:-}" | cut -c2 | tr '[:upper:]' '[:lower:]')
 host=""
@@ -15,7 +15,8 @@ if [ "$mode" = p ] && [ $# -lt 2 ]; then
     # window alone inside it.
     xev -event structure -geometry 320x240+40+40 -name "Blobmere preview host" >/dev/null &
     host=$!
-    handle=$(xdotool search --sync --name "Blobmere preview host" | head -n1)
+    trap 'kill "$host" 2>/dev/null' EXIT
+    handle=$(timeout 20 xdotool search --sync --name "Blobmere preview host" | head -n1)
     set -- "$1" "$handle"
 fi
 
@@ -28,7 +29,7 @@ case "$mode" in
     s) xdotool key space ;;                         # any key ends the show
     p) if [ -n "$host" ]; then kill "$host"         # the host closes its window
        else kill -TERM "$pid" 2>/dev/null; fi ;;    # the host ends the saver
-    *) xdotool search --sync --name Settings windowfocus --sync key Escape ;;
+    *) timeout 20 xdotool search --sync --name Settings windowfocus --sync key Escape ;;
 esac
 
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

@@ -14,10 +14,14 @@ fifo=$(mktemp -u)
 mkfifo "$fifo"
 Xvfb -displayfd 3 -nolisten tcp +extension GLX "${screens[@]}" 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -f "$fifo"' EXIT
+runtime=""
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    runtime=$(mktemp -d)
+    export XDG_RUNTIME_DIR=$runtime
+fi
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -f "$fifo"; [ -z "$runtime" ] || rm -rf "$runtime"' EXIT
 read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
 
 export DISPLAY=":$display"
 export LIBGL_ALWAYS_SOFTWARE=1
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 "$@"
