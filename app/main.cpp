@@ -23,7 +23,10 @@ int main(int argc, char **argv)
         if (!preview->hasHostWindow())
             return ExitNoHostWindow;
         preview->show();
-        if (!preview->hasHostWindow())
+        // The show handler gives up, and keeps the window off the screen, when
+        // the host goes before it could be found; a host that goes later ends
+        // the run through the timer, with code 0.
+        if (preview->testAttribute(Qt::WA_DontShowOnScreen))
             return ExitNoHostWindow;
         const int result = application.exec();
         preview.reset();

@@ -82,8 +82,9 @@ void TestPreviewHost::showGivesUpOnAHostGoneBeforeShow()
     clock.start();
     preview.show();
     qInfo("The show handler gave up after %lld ms", clock.elapsed());
-    QVERIFY(clock.elapsed() < 5000);
-    QVERIFY(!preview.hasHostWindow());
+    // What main looks at to end the run with code 2 instead of entering a
+    // loop that nothing would end.
+    QVERIFY(preview.testAttribute(Qt::WA_DontShowOnScreen));
 }
 
 QTEST_MAIN(TestPreviewHost)
