@@ -26,11 +26,16 @@ void loadPixelProjection(const QSize &pixels)
     glLoadIdentity();
 }
 
-bool buildSceneProgram(QOpenGLShaderProgram *program)
+bool buildSceneProgram(QOpenGLShaderProgram *program, const QByteArray &fragmentSource)
 {
+    const auto addFragment = [&] {
+        return fragmentSource.isEmpty()
+            ? program->addShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/fragment.glsl"))
+            : program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentSource);
+    };
     return program->create()
         && program->addShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/vertex.glsl"))
-        && program->addShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/fragment.glsl"))
+        && addFragment()
         && program->link()
         && program->bind();
 }

@@ -1,6 +1,8 @@
 #ifndef SCENEDRAW_H
 #define SCENEDRAW_H
 
+#include <QByteArray>
+
 class QOpenGLFunctions;
 class QOpenGLShaderProgram;
 class QSize;
@@ -17,9 +19,10 @@ void enableSceneState(QOpenGLFunctions *gl);
 // modelview as the current matrix.
 void loadPixelProjection(const QSize &pixels);
 
-// Builds program from :/vertex.glsl and :/fragment.glsl and binds it. Each
-// step runs only if the earlier ones succeeded.
-bool buildSceneProgram(QOpenGLShaderProgram *program);
+// Builds program from :/vertex.glsl and :/fragment.glsl (or the given
+// fragment source, for tools that try variants) and binds it. Each step runs
+// only if the earlier ones succeeded.
+bool buildSceneProgram(QOpenGLShaderProgram *program, const QByteArray &fragmentSource = QByteArray());
 
 void setSceneUniforms(QOpenGLShaderProgram *program, const QSize &pixels, float time);
 

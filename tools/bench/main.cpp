@@ -142,10 +142,16 @@ int main(int argc, char *argv[])
     const int before = widget.swaps;
     const int firstPaint = widget.paintTimes.size();
     const qint64 startMs = sceneClock.elapsed();
-    while (sceneClock.elapsed() - startMs < windowBudget || widget.swaps - before < 5)
+    // At least five frames for a figure, but never wait past a minute.
+    while ((sceneClock.elapsed() - startMs < windowBudget || widget.swaps - before < 5)
+           && sceneClock.elapsed() - startMs < 60000)
         app.processEvents(QEventLoop::WaitForMoreEvents, 50);
     const qint64 endMs = sceneClock.elapsed();
     const int presented = widget.swaps - before;
+    if (presented == 0) {
+        out << "the window presented no frame\n";
+        return 1;
+    }
     const double windowMs = double(endMs - startMs) / presented;
     const QSize drawn = widget.size() * widget.devicePixelRatioF();
     widget.hide();

@@ -59,16 +59,7 @@ bool OffscreenScene::useFragmentSource(const QByteArray &source)
     if (!context->makeCurrent(surface.data()))
         return false;
     program.reset(new QOpenGLShaderProgram);
-    bool built;
-    if (source.isEmpty()) {
-        built = buildSceneProgram(program.data());
-    } else {
-        built = program->create()
-            && program->addShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/vertex.glsl"))
-            && program->addShaderFromSourceCode(QOpenGLShader::Fragment, source)
-            && program->link()
-            && program->bind();
-    }
+    const bool built = buildSceneProgram(program.data(), source);
     if (!built)
         error = QStringLiteral("the shader program did not build:\n") + program->log();
     return built;
