@@ -15,12 +15,25 @@ public:
     ProbeWidget() : QtBlobmere(nullptr) {}
 
     int frames = 0;
+    // What the widget left enabled, as seen at the start of each paint.
+    bool blend = false;
+    bool polygonSmooth = false;
+    bool multisample = false;
+    GLint blendSource = 0;
+    GLint blendDestination = 0;
+    GLint polygonSmoothHint = 0;
     using QtBlobmere::minimumSizeHint;
     using QtBlobmere::sizeHint;
 
 protected:
     void paintGL() override
     {
+        blend = glIsEnabled(GL_BLEND);
+        polygonSmooth = glIsEnabled(GL_POLYGON_SMOOTH);
+        multisample = glIsEnabled(GL_MULTISAMPLE);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSource);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDestination);
+        glGetIntegerv(GL_POLYGON_SMOOTH_HINT, &polygonSmoothHint);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         QtBlobmere::paintGL();
@@ -71,6 +84,24 @@ private slots:
         QTRY_VERIFY(widget.frames > 0);
         const int seen = widget.frames;
         QTRY_VERIFY_WITH_TIMEOUT(widget.frames >= seen + 5, 5000);
+    }
+
+    // Alpha blending, multisampling and polygon smoothing are on for every
+    // frame, and the framebuffer is asked for four samples.
+    void drawingStateIsSet()
+    {
+        ProbeWidget widget;
+        QCOMPARE(widget.format().samples(), 4);
+        widget.resize(32, 32);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QTRY_VERIFY(widget.frames > 1);
+        QVERIFY(widget.blend);
+        QVERIFY(widget.multisample);
+        QVERIFY(widget.polygonSmooth);
+        QCOMPARE(widget.blendSource, GLint(GL_SRC_ALPHA));
+        QCOMPARE(widget.blendDestination, GLint(GL_ONE_MINUS_SRC_ALPHA));
+        QCOMPARE(widget.polygonSmoothHint, GLint(GL_NICEST));
     }
 
     void aBuiltProgramWritesNoLog()
