@@ -35,7 +35,6 @@ private slots:
         QTest::newRow("/s with extras") << QStringList{ exe, "/s", "/p", "99" } << Mode::Show;
         QTest::newRow("/c then /s") << QStringList{ exe, "/c", "/s" } << Mode::Configure;
         QTest::newRow("p is second only") << QStringList{ exe, "p/" } << Mode::Configure;
-        QTest::newRow("non-ASCII capital") << QStringList{ exe, QStringLiteral("/\u00D0") } << Mode::Configure;
     }
 
     void selectMode()

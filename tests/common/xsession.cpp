@@ -1,11 +1,13 @@
 #include "common/xsession.h"
 
+#include <QElapsedTimer>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -113,12 +115,6 @@ QRect XSession::geometryOf(unsigned long window)
     return QRect(attributes.x, attributes.y, attributes.width, attributes.height);
 }
 
-bool XSession::exists(unsigned long window)
-{
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) != 0;
-}
-
 QList<XWindow> XSession::topLevelWindows(const QString &wmClass)
 {
     QList<XWindow> result;
@@ -140,7 +136,6 @@ QList<XWindow> XSession::topLevelWindows(const QString &wmClass)
             window.id = id;
             window.screen = screen;
             window.geometry = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
-            window.viewable = true;
             window.wmClass = className;
             char *name = nullptr;
             if (XFetchName(display, id, &name) && name) {
@@ -153,13 +148,13 @@ QList<XWindow> XSession::topLevelWindows(const QString &wmClass)
     return result;
 }
 
-unsigned long XSession::createWindow(const QRect &geometry, int screen, bool map)
+unsigned long XSession::createWindow(const QRect &geometry, int screen, QRgb colour, bool map)
 {
+    // The servers here run 24-bit TrueColor, where a pixel value is its RGB.
     const Window window = XCreateSimpleWindow(display, RootWindow(display, screen),
                                               geometry.x(), geometry.y(),
                                               unsigned(geometry.width()), unsigned(geometry.height()),
-                                              0, BlackPixel(display, screen),
-                                              BlackPixel(display, screen));
+                                              0, BlackPixel(display, screen), colour & 0xffffff);
     if (map)
         XMapWindow(display, window);
     XSync(display, False);
@@ -172,9 +167,74 @@ void XSession::destroyWindow(unsigned long window)
     XSync(display, False);
 }
 
+bool XSession::ping(unsigned long window, int timeoutMs)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return false;
+    // The answer goes to the root for clients that watch its structure (Qt
+    // sends it with StructureNotify and SubstructureRedirect).
+    XSelectInput(display, attributes.root, StructureNotifyMask | SubstructureNotifyMask);
+
+    static long token = 1000;
+    ++token;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "_NET_WM_PING", False));
+    event.xclient.data.l[1] = token;
+    event.xclient.data.l[2] = long(window);
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        while (XPending(display)) {
+            XEvent answer;
+            XNextEvent(display, &answer);
+            if (answer.type == ClientMessage && answer.xclient.data.l[1] == token
+                && answer.xclient.window == attributes.root)
+                return true;
+        }
+        pollfd descriptor = { ConnectionNumber(display), POLLIN, 0 };
+        poll(&descriptor, 1, 20);
+    }
+    return false;
+}
+
+// The key whose unshifted symbol is keysymName. A symbol the keyboard gives
+// only with a modifier (ISO_Left_Tab is Shift+Tab) is put on a spare key of
+// its own: pressing the modifier first would be input of its own.
 static unsigned keycodeOf(Display *display, const char *keysymName)
 {
-    return XKeysymToKeycode(display, XStringToKeysym(keysymName));
+    const KeySym keysym = XStringToKeysym(keysymName);
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(display, &first, &last);
+    KeySym *map = XGetKeyboardMapping(display, KeyCode(first), last - first + 1, &perKey);
+    if (!map)
+        return 0;
+    int found = 0, spare = 0;
+    for (int code = first; code <= last && !found; ++code) {
+        const KeySym *symbols = map + (code - first) * perKey;
+        if (symbols[0] == keysym)
+            found = code;
+        bool empty = true;
+        for (int i = 0; i < perKey; ++i)
+            empty = empty && symbols[i] == NoSymbol;
+        if (empty && !spare)
+            spare = code;
+    }
+    XFree(map);
+    if (!found && spare && keysym != NoSymbol) {
+        KeySym symbol = keysym;
+        XChangeKeyboardMapping(display, spare, 1, &symbol, 1);
+        XSync(display, False);
+        found = spare;
+    }
+    return unsigned(found);
 }
 
 void XSession::pressKey(const char *keysymName)

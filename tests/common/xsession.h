@@ -5,6 +5,7 @@
 #include "common/childprocess.h"
 
 #include <QRect>
+#include <QRgb>
 #include <QString>
 
 typedef struct _XDisplay Display;
@@ -30,7 +31,6 @@ struct XWindow
     unsigned long id = 0;
     int screen = 0;
     QRect geometry;          // relative to its parent
-    bool viewable = false;
     QString wmClass;         // the class part of WM_CLASS
     QString title;           // WM_NAME
 };
@@ -51,11 +51,19 @@ public:
     QList<unsigned long> children(unsigned long window);
     unsigned long parentOf(unsigned long window);
     QRect geometryOf(unsigned long window);   // relative to its parent
-    bool exists(unsigned long window);
 
-    // A plain window for the saver to live in, as a host's preview area is.
-    unsigned long createWindow(const QRect &geometry, int screen = 0, bool map = true);
+    // A plain top-level window filled with colour: a host's preview area for
+    // the saver to live in, or a desktop for it to cover.
+    unsigned long createWindow(const QRect &geometry, int screen = 0,
+                               QRgb colour = qRgb(0, 0, 0), bool map = true);
     void destroyWindow(unsigned long window);
+
+    // Sends the window's client a _NET_WM_PING and waits for its answer. The
+    // client handles events in order, so an answer means every input event
+    // sent before it has been handled, each on its own (a later motion would
+    // otherwise be merged with an earlier one); no answer within timeoutMs
+    // means its event loop no longer runs.
+    bool ping(unsigned long window, int timeoutMs = 5000);
 
     void pressKey(const char *keysymName);
     void releaseKey(const char *keysymName);

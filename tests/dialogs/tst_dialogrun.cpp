@@ -135,8 +135,11 @@ private slots:
             previous = about.id;
 
             // Modal: the settings dialog ignores Escape while About is open.
+            // The first answer follows the key; the second comes from a later
+            // turn of the event loop, after the key was delivered.
             pressEscapeIn(x, settings);
-            QTest::qWait(300);
+            QVERIFY(x.ping(settings.id));
+            QVERIFY(x.ping(settings.id));
             QVERIFY(hasWindow(x, aboutTitle));
             QVERIFY(hasWindow(x, settingsTitle));
 
@@ -145,7 +148,8 @@ private slots:
             else
                 pressEscapeIn(x, about);
             QTRY_VERIFY_WITH_TIMEOUT(!hasWindow(x, aboutTitle), 10000);
-            QTest::qWait(300);
+            QVERIFY2(x.ping(settings.id), "the settings dialog no longer answers");
+            QVERIFY(x.ping(settings.id));
             QVERIFY(saver.isRunning());
             QVERIFY(hasWindow(x, settingsTitle));
         }

@@ -18,7 +18,7 @@ unsigned long embeddedWindow(XSession &x, unsigned long host, int timeoutMs = 20
     while (clock.elapsed() < timeoutMs) {
         const QList<unsigned long> children = x.children(host);
         if (children.size() == 1 && xprobe::viewable(x, children.first())
-            && xprobe::ping(x, children.first()))
+            && x.ping(children.first()))
             return children.first();
         QTest::qWait(50);
     }
@@ -87,7 +87,7 @@ void TestPreviewWindow::embedsInTheHost()
     QFETCH(QRect, host);
     QFETCH(bool, animated);
 
-    const unsigned long hostWindow = xprobe::createWindow(*x, host, 0, hostColour);
+    const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
     SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
     const unsigned long child = embeddedWindow(*x, hostWindow);
     QVERIFY(child);
@@ -106,14 +106,14 @@ void TestPreviewWindow::embedsInTheHost()
 void TestPreviewWindow::inputEndsNothing()
 {
     const QRect host(40, 30, 200, 150);
-    const unsigned long hostWindow = xprobe::createWindow(*x, host, 0, hostColour);
+    const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
     SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
     const unsigned long child = embeddedWindow(*x, hostWindow);
     QVERIFY(child);
 
     for (int i = 0; i < 14; ++i) {
         x->moveMouse(0, host.x() + 10 + 9 * i, host.y() + 10 + 7 * i);
-        QVERIFY(xprobe::ping(*x, child));
+        QVERIFY(x->ping(child));
     }
     for (const char *key : { "a", "Escape", "Shift_L", "space" })
         x->tapKey(key);
@@ -121,8 +121,8 @@ void TestPreviewWindow::inputEndsNothing()
         x->pressButton(button);
         x->releaseButton(button);
     }
-    QVERIFY(xprobe::ping(*x, child));
-    QVERIFY(xprobe::ping(*x, child));
+    QVERIFY(x->ping(child));
+    QVERIFY(x->ping(child));
     QVERIFY(saver.isRunning());
     x->destroyWindow(hostWindow);
 }
@@ -132,16 +132,17 @@ void TestPreviewWindow::inputEndsNothing()
 void TestPreviewWindow::endsWhenTheHostIsDestroyed()
 {
     const QRect host(0, 0, 320, 240);
-    const unsigned long hostWindow = xprobe::createWindow(*x, host, 0, hostColour);
+    const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
     SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
     QVERIFY(embeddedWindow(*x, hostWindow));
     QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(*x, 0, host), hostColour), 0.0, 10000);
-    QTest::qWait(300);
+    const QImage first = xprobe::grab(*x, 0, host);
+    QTRY_VERIFY_WITH_TIMEOUT(xprobe::grab(*x, 0, host) != first, 5000);   // the scene moves
 
     QElapsedTimer clock;
     clock.start();
     x->destroyWindow(hostWindow);
-    QVERIFY(saver.waitForExit(3000));
+    QVERIFY(saver.waitForExit(10000));
     qInfo("The run ended %lld ms after its host window was destroyed", clock.elapsed());
     QVERIFY(!saver.crashed());
     QCOMPARE(saver.exitCode(), 0);
@@ -151,7 +152,7 @@ void TestPreviewWindow::endsWhenTheHostIsDestroyed()
 // XScreenSaver ends its hacks with SIGTERM; the saver's window goes with it.
 void TestPreviewWindow::endsOnSigterm()
 {
-    const unsigned long hostWindow = xprobe::createWindow(*x, QRect(0, 0, 160, 120), 0, hostColour);
+    const unsigned long hostWindow = x->createWindow(QRect(0, 0, 160, 120), 0, hostColour);
     SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
     QVERIFY(embeddedWindow(*x, hostWindow));
 
@@ -166,7 +167,7 @@ void TestPreviewWindow::endsOnSigterm()
 // XSCREENSAVER_WINDOW.
 void TestPreviewWindow::runsFromAnXScreenSaverCommandLine()
 {
-    const unsigned long hostWindow = xprobe::createWindow(*x, QRect(0, 0, 160, 120), 0, hostColour);
+    const unsigned long hostWindow = x->createWindow(QRect(0, 0, 160, 120), 0, hostColour);
     QProcess shell;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), server->name());

@@ -16,7 +16,7 @@ unsigned long saverWindow(XSession &x, int count = 1)
     clock.start();
     while (clock.elapsed() < 20000) {
         const QList<XWindow> windows = x.topLevelWindows();
-        if (windows.size() == count && xprobe::ping(x, windows.first().id))
+        if (windows.size() == count && x.ping(windows.first().id))
             return windows.first().id;
         QTest::qWait(50);
     }
@@ -44,7 +44,7 @@ void send(XSession &x, unsigned long window, const QString &input)
             x.moveMouse(0, 20 + 9 * i, 30 + 7 * i);
             // Up to the eleventh the saver must still answer.
             if (i < 11)
-                QVERIFY2(xprobe::ping(x, window), qPrintable(QStringLiteral("move %1").arg(i + 1)));
+                QVERIFY2(x.ping(window), qPrintable(QStringLiteral("move %1").arg(i + 1)));
         }
     }
 }
@@ -98,6 +98,8 @@ void TestShowWindow::input_data()
     QTest::newRow("Return") << "" << "key Return" << true;
     QTest::newRow("Shift alone") << "" << "key Shift_L" << true;
     QTest::newRow("Control alone") << "" << "key Control_R" << true;
+    QTest::newRow("Tab") << "" << "key Tab" << true;
+    QTest::newRow("Backtab") << "" << "key ISO_Left_Tab" << true;
     QTest::newRow("left button") << "" << "button 1" << true;
     QTest::newRow("middle button") << "" << "button 2" << true;
     QTest::newRow("right button") << "" << "button 3" << true;
@@ -133,8 +135,8 @@ void TestShowWindow::input()
     } else {
         // The first answer follows the input; the second shows that the
         // event loop still runs after it.
-        QVERIFY(xprobe::ping(*x, window));
-        QVERIFY(xprobe::ping(*x, window));
+        QVERIFY(x->ping(window));
+        QVERIFY(x->ping(window));
         QVERIFY(saver.isRunning());
     }
 }
@@ -167,12 +169,12 @@ void TestShowWindow::eachScreenHasItsOwnWindow()
         for (int i = 0; i < 6; ++i) {
             x2.moveMouse(screen, 30 + 11 * i, 20 + 13 * i);
             const QByteArray where = QStringLiteral("screen %1, move %2").arg(screen).arg(i + 1).toLatin1();
-            QVERIFY2(xprobe::ping(x2, onScreen[screen]), where.constData());
+            QVERIFY2(x2.ping(onScreen[screen]), where.constData());
             QVERIFY2(xprobe::pointerInvisible(x2), where.constData());
         }
     }
-    QVERIFY(xprobe::ping(x2, onScreen[0]));
-    QVERIFY(xprobe::ping(x2, onScreen[1]));
+    QVERIFY(x2.ping(onScreen[0]));
+    QVERIFY(x2.ping(onScreen[1]));
     QVERIFY(saver.isRunning());
 }
 
@@ -181,7 +183,7 @@ void TestShowWindow::eachScreenHasItsOwnWindow()
 void TestShowWindow::coversTheDesktop()
 {
     const QRect screenRect(0, 0, 320, 240);
-    const unsigned long desktop = xprobe::createWindow(*x, screenRect, 0, desktopColour);
+    const unsigned long desktop = x->createWindow(screenRect, 0, desktopColour);
     QTRY_VERIFY(xprobe::shareOf(xprobe::grab(*x, 0, screenRect), desktopColour) > 0.99);
 
     SaverRun saver({ QStringLiteral("/s") }, server->name());

@@ -2,55 +2,12 @@
 
 #include "common/xsession.h"
 
-#include <QElapsedTimer>
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
-#include <poll.h>
-
 namespace xprobe {
-
-bool ping(XSession &x, unsigned long window, int timeoutMs)
-{
-    Display *display = x.handle();
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes))
-        return false;
-    // The answer goes to the root for clients that watch its structure (Qt
-    // sends it with StructureNotify and SubstructureRedirect).
-    XSelectInput(display, attributes.root, StructureNotifyMask | SubstructureNotifyMask);
-
-    static long token = 1000;
-    ++token;
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "_NET_WM_PING", False));
-    event.xclient.data.l[1] = token;
-    event.xclient.data.l[2] = long(window);
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        while (XPending(display)) {
-            XEvent answer;
-            XNextEvent(display, &answer);
-            if (answer.type == ClientMessage && answer.xclient.data.l[1] == token
-                && answer.xclient.window == attributes.root)
-                return true;
-        }
-        pollfd descriptor = { ConnectionNumber(display), POLLIN, 0 };
-        poll(&descriptor, 1, 20);
-    }
-    return false;
-}
 
 void watchMaps(XSession &x, int screen)
 {
@@ -119,20 +76,6 @@ double shareOf(const QImage &image, QRgb colour)
             count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
     }
     return double(count) / (qint64(image.width()) * image.height());
-}
-
-unsigned long createWindow(XSession &x, const QRect &geometry, int screen, QRgb colour)
-{
-    Display *display = x.handle();
-    // The servers here run 24-bit TrueColor, where a pixel value is its RGB.
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen),
-                                              geometry.x(), geometry.y(),
-                                              unsigned(geometry.width()),
-                                              unsigned(geometry.height()), 0, 0,
-                                              colour & 0xffffff);
-    XMapWindow(display, window);
-    XSync(display, False);
-    return window;
 }
 
 QList<unsigned long> stacking(XSession &x, int screen)
