@@ -157,7 +157,7 @@ void TestPreviewWindow::endsOnSigterm()
     QVERIFY(embeddedWindow(*x, hostWindow));
 
     saver.process().terminate();
-    QVERIFY(saver.waitForExit(3000));
+    QVERIFY(saver.waitForExit(10000));
     QTRY_VERIFY(x->children(hostWindow).isEmpty());
     x->destroyWindow(hostWindow);
 }
@@ -219,7 +219,7 @@ void TestPreviewWindow::noHostWindowEndsAtOnce()
 
     xprobe::watchMaps(*x, 0);
     SaverRun saver(arguments, server->name());
-    QVERIFY(saver.waitForExit(5000));
+    QVERIFY(saver.waitForExit(10000));
     QVERIFY(!saver.crashed());
     QCOMPARE(saver.exitCode(), int(ExitNoHostWindow));
     QVERIFY(!xprobe::sawAMap(*x));

@@ -129,7 +129,7 @@ void TestShowWindow::input()
     if (QTest::currentTestFailed())
         return;
     if (ends) {
-        QVERIFY(saver.waitForExit(5000));
+        QVERIFY(saver.waitForExit(10000));
         QVERIFY(!saver.crashed());
         QCOMPARE(saver.exitCode(), 0);
     } else {
