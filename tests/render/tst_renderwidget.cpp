@@ -1,3 +1,4 @@
+#include "common/shaderlogpath.h"
 #include "render/qtblobmere.h"
 
 #include <QApplication>
@@ -54,16 +55,13 @@ class TestRenderWidget : public QObject
 private slots:
     void initTestCase()
     {
-        QFile::remove(logPath());
+        QFile::remove(shaderLogPath());
     }
 
     void squareCoversTheWidget()
     {
         ProbeWidget widget;
-        widget.resize(200, 120);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        QTRY_VERIFY(widget.frames > 0);
+        showAndPaint(widget, QSize(200, 120));
         verifyCoverage(widget);
 
         // A resize, larger and of another shape, then smaller again.
@@ -78,10 +76,7 @@ private slots:
     void keepsRepaintingOnItsTimer()
     {
         ProbeWidget widget;
-        widget.resize(32, 32);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        QTRY_VERIFY(widget.frames > 0);
+        showAndPaint(widget, QSize(32, 32));
         const int seen = widget.frames;
         QTRY_VERIFY_WITH_TIMEOUT(widget.frames >= seen + 5, 5000);
     }
@@ -92,10 +87,7 @@ private slots:
     {
         ProbeWidget widget;
         QCOMPARE(widget.format().samples(), 4);
-        widget.resize(32, 32);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        QTRY_VERIFY(widget.frames > 1);
+        showAndPaint(widget, QSize(32, 32));
         QVERIFY(widget.blend);
         QVERIFY(widget.multisample);
         QVERIFY(widget.polygonSmooth);
@@ -107,11 +99,8 @@ private slots:
     void aBuiltProgramWritesNoLog()
     {
         ProbeWidget widget;
-        widget.resize(32, 32);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        QTRY_VERIFY(widget.frames > 0);
-        QVERIFY(!QFile::exists(logPath()));
+        showAndPaint(widget, QSize(32, 32));
+        QVERIFY(!QFile::exists(shaderLogPath()));
     }
 
     // An inch and a half by an inch at the screen's logical resolution, and
@@ -137,9 +126,12 @@ private slots:
     }
 
 private:
-    static QString logPath()
+    static void showAndPaint(ProbeWidget &widget, const QSize &size)
     {
-        return QCoreApplication::applicationDirPath() + QStringLiteral("/Blobmere.log");
+        widget.resize(size);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QTRY_VERIFY(widget.frames > 0);
     }
 
     static void verifyCoverage(ProbeWidget &widget)

@@ -1,3 +1,4 @@
+#include "common/shaderlogpath.h"
 #include "render/qtblobmere.h"
 #include "render/shaderlog.h"
 
@@ -45,7 +46,7 @@ class TestShaderLog : public QObject
 private slots:
     void init()
     {
-        QFile::remove(logPath());
+        QFile::remove(shaderLogPath());
     }
 
     void cleanup()
@@ -57,35 +58,35 @@ private slots:
     // still created, or emptied when an older one is there.
     void missingSourcesEmptyTheLog()
     {
-        writeFile(logPath(), "an older run's log\n");
+        writeFile(shaderLogPath(), "an older run's log\n");
         ProbeWidget widget;
         showAndPaint(widget);
-        QCOMPARE(readAll(logPath()), QByteArray());
-        QVERIFY(QFile::exists(logPath()));
+        QCOMPARE(readAll(shaderLogPath()), QByteArray());
+        QVERIFY(QFile::exists(shaderLogPath()));
     }
 
     void compileErrorIsLoggedOnceAndReplacesTheOldLog()
     {
         QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
-        writeFile(logPath(), "an older run's log\n");
+        writeFile(shaderLogPath(), "an older run's log\n");
 
         ProbeWidget first;
         showAndPaint(first);
-        const QByteArray log = readAll(logPath());
+        const QByteArray log = readAll(shaderLogPath());
         QVERIFY2(log.contains("undeclaredColour"), log.constData());
         QVERIFY(!log.contains("older run"));
 
         // The failed widget goes on painting without writing again.
-        QFile::remove(logPath());
+        QFile::remove(shaderLogPath());
         const int seen = first.frames;
         QTRY_VERIFY(first.frames > seen + 3);
-        QVERIFY(!QFile::exists(logPath()));
+        QVERIFY(!QFile::exists(shaderLogPath()));
 
         // A second failing widget replaces the content instead of adding to it.
-        writeFile(logPath(), log + log);
+        writeFile(shaderLogPath(), log + log);
         ProbeWidget second;
         showAndPaint(second);
-        QCOMPARE(readAll(logPath()), log);
+        QCOMPARE(readAll(shaderLogPath()), log);
     }
 
     void logIsWrittenAsUtf8Bytes_data()
@@ -100,9 +101,9 @@ private slots:
     void logIsWrittenAsUtf8Bytes()
     {
         QFETCH(QString, log);
-        writeFile(logPath(), QByteArray(200, 'x'));
-        writeShaderLog(logPath(), log);
-        const QByteArray bytes = readAll(logPath());
+        writeFile(shaderLogPath(), QByteArray(200, 'x'));
+        writeShaderLog(shaderLogPath(), log);
+        const QByteArray bytes = readAll(shaderLogPath());
         QCOMPARE(bytes, log.toUtf8());
         QCOMPARE(QString::fromUtf8(bytes), log);
     }
@@ -114,11 +115,6 @@ private slots:
     }
 
 private:
-    static QString logPath()
-    {
-        return QCoreApplication::applicationDirPath() + QStringLiteral("/Blobmere.log");
-    }
-
     static void showAndPaint(ProbeWidget &widget)
     {
         widget.resize(40, 30);

@@ -1,3 +1,4 @@
+#include "common/shaderlogpath.h"
 #include "render/animationtime.h"
 #include "render/qtblobmere.h"
 #include "sceneimages.h"
@@ -59,11 +60,6 @@ BestMatch bestMatch(const QImage &image, const QList<QPair<qint64, qint64>> &pai
     return best;
 }
 
-QString logPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Blobmere.log");
-}
-
 } // namespace
 
 // A real render widget with the shipped shaders: its program builds, so no
@@ -79,7 +75,7 @@ private slots:
 
 void TestSceneWindow::showsTheSceneAtItsOwnTime()
 {
-    QFile::remove(logPath());
+    QFile::remove(shaderLogPath());
     QElapsedTimer testClock;
     testClock.start();
     TimedWidget widget(testClock);
@@ -88,7 +84,7 @@ void TestSceneWindow::showsTheSceneAtItsOwnTime()
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     // Let the scene move for a while: a frozen clock would show as a match at 0.
     QTRY_VERIFY(widget.paints.size() >= 3 && testClock.elapsed() > 600);
-    QVERIFY(!QFile::exists(logPath()));
+    QVERIFY(!QFile::exists(shaderLogPath()));
 
     // Within the tolerance of the offscreen frames (see tst_sceneframes), with
     // 1 pixel in 100 allowed for the uncertain time: a ball moves at most
@@ -118,7 +114,7 @@ void TestSceneWindow::showsTheSceneAtItsOwnTime()
                              .arg(saveMismatch(QStringLiteral("scene-window-screen"), screen, shown.expected, difference))));
     }
     qInfo("shown frame: the scene at %lld ms, %d pixels beyond the tolerance", shown.ms, shown.beyond);
-    QVERIFY(!QFile::exists(logPath()));
+    QVERIFY(!QFile::exists(shaderLogPath()));
 }
 
 QTEST_MAIN(TestSceneWindow)
