@@ -59,3 +59,6 @@ int main(int argc, char **argv)
     settings.reset();
     return result;
 }
+    // Dialog titles and the X window class show this name, whatever the
+    // executable is called: Blobmere.scr, or blobmere among XScreenSaver's hacks.
+    QApplication::setApplicationName(QStringLiteral("Blobmere"));

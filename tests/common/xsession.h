@@ -47,7 +47,7 @@ public:
     int screenCount() const;
 
     // Viewable children of each screen's root whose WM_CLASS class is wmClass.
-    QList<XWindow> topLevelWindows(const QString &wmClass = QStringLiteral("Blobmere.scr"));
+    QList<XWindow> topLevelWindows(const QString &wmClass = QStringLiteral("Blobmere"));
     QList<unsigned long> children(unsigned long window);
     unsigned long parentOf(unsigned long window);
     QRect geometryOf(unsigned long window);   // relative to its parent

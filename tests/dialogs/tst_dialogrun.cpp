@@ -69,7 +69,7 @@ class TestDialogRun : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationName(QStringLiteral("Blobmere.scr"));
+        QCoreApplication::setApplicationName(QStringLiteral("Blobmere"));
         QtSettings settings(nullptr);
         settings.show();
         QVERIFY(QTest::qWaitForWindowExposed(&settings));
