@@ -6,7 +6,8 @@
 set -uo pipefail
 saver=$1
 shift
-shot=${BLOBMERE_SHOT:-${TMPDIR:-/tmp}/blobmere-shot.png}
+# One screenshot file per user: /tmp is shared.
+shot=${BLOBMERE_SHOT:-${TMPDIR:-/tmp}/blobmere-shot-$(id -un).png}
 
 mode=$(printf '%s' "${1:-}" | cut -c2 | tr '[:upper:]' '[:lower:]')
 host=""
