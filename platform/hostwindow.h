@@ -34,6 +34,16 @@ ClientRect getClientRect(Handle window);
 // Blocks the calling thread for the given number of milliseconds.
 void sleep(unsigned milliseconds);
 
+// True where saver hosts work as XScreenSaver does (X11): they may start the
+// saver with --root or --window-id instead of a mode letter, and may resize
+// the window they lend it while it runs. False on Windows, whose host does
+// neither: its preview area keeps the size it had when the saver started.
+bool hostsFollowXScreenSaver();
+
+// The root window of the display's default screen, where --root draws when
+// XScreenSaver names no window of its own; 0 where there is none.
+Handle rootWindow();
+
 } // namespace hostwindow
 
 #endif // HOSTWINDOW_H

@@ -41,4 +41,14 @@ void sleep(unsigned milliseconds)
     Sleep(milliseconds);
 }
 
+bool hostsFollowXScreenSaver()
+{
+    return false;
+}
+
+Handle rootWindow()
+{
+    return 0;
+}
+
 } // namespace hostwindow

@@ -15,9 +15,12 @@ namespace {
 // that can fail is checked and its error freed here, so a window that has
 // gone never reaches an error handler: not Xlib's process-wide one, and not
 // the one of the toolkit's own connection.
-xcb_connection_t *connection()
+xcb_connection_t *connection(int *defaultScreen = nullptr)
 {
-    static xcb_connection_t *const shared = xcb_connect(nullptr, nullptr);
+    static int screenNumber = 0;
+    static xcb_connection_t *const shared = xcb_connect(nullptr, &screenNumber);
+    if (defaultScreen)
+        *defaultScreen = screenNumber;
     return xcb_connection_has_error(shared) ? nullptr : shared;
 }
 
@@ -78,6 +81,25 @@ ClientRect getClientRect(Handle window)
 void sleep(unsigned milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool hostsFollowXScreenSaver()
+{
+    return true;
+}
+
+Handle rootWindow()
+{
+    int screenNumber = 0;
+    xcb_connection_t *c = connection(&screenNumber);
+    if (!c)
+        return 0;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (; screens.rem > 0; xcb_screen_next(&screens), --screenNumber) {
+        if (screenNumber == 0)
+            return screens.data->root;
+    }
+    return 0;
 }
 
 } // namespace hostwindow

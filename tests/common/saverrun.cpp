@@ -3,7 +3,7 @@
 #include <QProcessEnvironment>
 
 SaverRun::SaverRun(const QStringList &arguments, const QString &displayName,
-                   const QStringList &extraEnvironment)
+                   const QStringList &extraEnvironment, const QString &program)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!displayName.isEmpty())
@@ -12,12 +12,16 @@ SaverRun::SaverRun(const QStringList &arguments, const QString &displayName,
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     for (const QString &entry : extraEnvironment) {
         const int equals = entry.indexOf(QLatin1Char('='));
-        environment.insert(entry.left(equals), entry.mid(equals + 1));
+        if (equals < 0)
+            environment.remove(entry);
+        else
+            environment.insert(entry.left(equals), entry.mid(equals + 1));
     }
     saver.setProcessEnvironment(environment);
-    saver.start(QStringLiteral(BLOBMERE_EXE), arguments);
+    const QString executable = program.isEmpty() ? QStringLiteral(BLOBMERE_EXE) : program;
+    saver.start(executable, arguments);
     if (!saver.waitForStarted(10000))
-        qWarning("could not start %s: %s", BLOBMERE_EXE, qPrintable(saver.errorString()));
+        qWarning("could not start %s: %s", qPrintable(executable), qPrintable(saver.errorString()));
 }
 
 SaverRun::~SaverRun()

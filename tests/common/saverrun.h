@@ -7,11 +7,12 @@
 
 // The built Blobmere.scr started as a real process on a given display. The
 // process never outlives the object: it is killed if it is still running.
+// extraEnvironment holds VAR=value entries to set and bare VAR names to unset.
 class SaverRun
 {
 public:
     SaverRun(const QStringList &arguments, const QString &displayName = QString(),
-             const QStringList &extraEnvironment = {});
+             const QStringList &extraEnvironment = {}, const QString &program = QString());
     ~SaverRun();
 
     bool isRunning() const;

@@ -20,6 +20,7 @@ private slots:
     void getClientRectOfAGoneWindowIsEmpty();
     void setParentMakesTheChild();
     void setParentToAGoneWindowLeavesTheChild();
+    void rootWindowIsTheScreensRoot();
 
 private:
     QScopedPointer<VirtualDisplay> server;
@@ -115,6 +116,19 @@ void TestHostWindow::setParentToAGoneWindowLeavesTheChild()
     QCOMPARE(x->parentOf(child), root);
     QVERIFY(hostwindow::isWindow(child));
     x->destroyWindow(child);
+}
+
+// Where --root draws when XScreenSaver names no window: the whole screen.
+void TestHostWindow::rootWindowIsTheScreensRoot()
+{
+    QVERIFY(hostwindow::hostsFollowXScreenSaver());
+    const unsigned long window = x->createWindow(QRect(0, 0, 10, 10));
+    const unsigned long root = x->parentOf(window);
+    x->destroyWindow(window);
+    QCOMPARE(quint64(hostwindow::rootWindow()), quint64(root));
+    const hostwindow::ClientRect client = hostwindow::getClientRect(hostwindow::rootWindow());
+    QCOMPARE(client.right, 640L);
+    QCOMPARE(client.bottom, 480L);
 }
 
 QTEST_GUILESS_MAIN(TestHostWindow)

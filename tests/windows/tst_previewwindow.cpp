@@ -9,22 +9,6 @@ namespace {
 
 const QRgb hostColour = qRgb(255, 0, 255);
 
-// The saver's window inside host once its event loop handles events; 0 when
-// none comes within the timeout.
-unsigned long embeddedWindow(XSession &x, unsigned long host, int timeoutMs = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        const QList<unsigned long> children = x.children(host);
-        if (children.size() == 1 && xprobe::viewable(x, children.first())
-            && x.ping(children.first()))
-            return children.first();
-        QTest::qWait(50);
-    }
-    return 0;
-}
-
 QString handleOf(unsigned long window)
 {
     return QString::number(window);
@@ -89,7 +73,7 @@ void TestPreviewWindow::embedsInTheHost()
 
     const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
     SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
-    const unsigned long child = embeddedWindow(*x, hostWindow);
+    const unsigned long child = xprobe::embeddedWindow(*x, hostWindow);
     QVERIFY(child);
     QCOMPARE(x->parentOf(child), hostWindow);
     QCOMPARE(x->geometryOf(child), QRect(QPoint(0, 0), host.size()));
@@ -108,7 +92,7 @@ void TestPreviewWindow::inputEndsNothing()
     const QRect host(40, 30, 200, 150);
     const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
     SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
-    const unsigned long child = embeddedWindow(*x, hostWindow);
+    const unsigned long child = xprobe::embeddedWindow(*x, hostWindow);
     QVERIFY(child);
 
     for (int i = 0; i < 14; ++i) {
@@ -134,7 +118,7 @@ void TestPreviewWindow::endsWhenTheHostIsDestroyed()
     const QRect host(0, 0, 320, 240);
     const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
     SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
-    QVERIFY(embeddedWindow(*x, hostWindow));
+    QVERIFY(xprobe::embeddedWindow(*x, hostWindow));
     QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(*x, 0, host), hostColour), 0.0, 10000);
     const QImage first = xprobe::grab(*x, 0, host);
     QTRY_VERIFY_WITH_TIMEOUT(xprobe::grab(*x, 0, host) != first, 5000);   // the scene moves
@@ -154,7 +138,7 @@ void TestPreviewWindow::endsOnSigterm()
 {
     const unsigned long hostWindow = x->createWindow(QRect(0, 0, 160, 120), 0, hostColour);
     SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
-    QVERIFY(embeddedWindow(*x, hostWindow));
+    QVERIFY(xprobe::embeddedWindow(*x, hostWindow));
 
     saver.process().terminate();
     QVERIFY(saver.waitForExit(10000));
@@ -183,7 +167,7 @@ void TestPreviewWindow::runsFromAnXScreenSaverCommandLine()
                 { QStringLiteral("-c"), QStringLiteral("exec Blobmere.scr /p $((XSCREENSAVER_WINDOW))") });
     QVERIFY(shell.waitForStarted(10000));
 
-    const unsigned long child = embeddedWindow(*x, hostWindow);
+    const unsigned long child = xprobe::embeddedWindow(*x, hostWindow);
     shell.terminate();
     shell.waitForFinished(5000);
     if (shell.state() != QProcess::NotRunning) {

@@ -2,6 +2,9 @@
 
 #include "common/xsession.h"
 
+#include <QElapsedTimer>
+#include <QTest>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -34,6 +37,19 @@ bool viewable(XSession &x, unsigned long window)
     XWindowAttributes attributes;
     return XGetWindowAttributes(x.handle(), window, &attributes)
         && attributes.map_state == IsViewable;
+}
+
+unsigned long embeddedWindow(XSession &x, unsigned long host, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        const QList<unsigned long> children = x.children(host);
+        if (children.size() == 1 && viewable(x, children.first()) && x.ping(children.first()))
+            return children.first();
+        QTest::qWait(50);
+    }
+    return 0;
 }
 
 bool pointerInvisible(XSession &x)

@@ -19,6 +19,10 @@ bool sawAMap(XSession &x);
 // Whether the window is mapped and all its ancestors too.
 bool viewable(XSession &x, unsigned long window);
 
+// The saver's window inside host once its event loop handles events; 0 when
+// none comes within the timeout.
+unsigned long embeddedWindow(XSession &x, unsigned long host, int timeoutMs = 20000);
+
 // True when the pointer's current image has no visible pixel.
 bool pointerInvisible(XSession &x);
 

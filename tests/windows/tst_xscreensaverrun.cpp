@@ -1,0 +1,240 @@
+#include "app/mode.h"
+#include "common/saverrun.h"
+#include "common/xsession.h"
+#include "xprobe.h"
+
+#include <QtTest>
+
+namespace {
+
+const QRgb hostColour = qRgb(255, 0, 255);
+const QRgb decoyColour = qRgb(0, 255, 0);
+
+QString hex(unsigned long window)
+{
+    return QStringLiteral("0x%1").arg(window, 0, 16);
+}
+
+// Lines that would tell of an X error or a crash.
+bool quiet(const QByteArray &errors)
+{
+    return !errors.contains("X Error") && !errors.contains("XCB error")
+        && !errors.contains("Segmentation") && !errors.contains("Abort");
+}
+
+// The scene is drawn over the whole of area: none of the host's colour is
+// left, and the picture is not one flat colour.
+bool sceneFills(XSession &x, const QRect &area)
+{
+    const QImage image = xprobe::grab(x, 0, area);
+    return !image.isNull() && xprobe::shareOf(image, hostColour) == 0.0
+        && xprobe::shareOf(image, image.pixel(0, 0)) < 1.0;
+}
+
+} // namespace
+
+// The saver started the way XScreenSaver starts its hacks: --root with the
+// window in XSCREENSAVER_WINDOW, or --window-id. Either way it runs as a
+// preview in that window and ends when the window goes or on SIGTERM; without a usable window it says why in one line
+// and ends with code 2.
+class TestXScreenSaverRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void drawsInTheWindowItIsGiven_data();
+    void drawsInTheWindowItIsGiven();
+    void rootWithoutAWindowDrawsOnTheRoot_data();
+    void rootWithoutAWindowDrawsOnTheRoot();
+    void endsWhenTheHostIsDestroyed();
+    void endsOnSigterm();
+    void noUsableWindowEndsAtOnce_data();
+    void noUsableWindowEndsAtOnce();
+
+private:
+    QScopedPointer<VirtualDisplay> server;
+    QScopedPointer<XSession> x;
+};
+
+void TestXScreenSaverRun::initTestCase()
+{
+    server.reset(new VirtualDisplay({ QSize(480, 360) }));
+    QVERIFY(server->isRunning());
+    x.reset(new XSession(server->name()));
+    QVERIFY(x->isOpen());
+}
+
+void TestXScreenSaverRun::drawsInTheWindowItIsGiven_data()
+{
+    // HOST and DECOY stand for the ids of a host window and of another one.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("xscreensaverWindow");   // "-": not set
+
+    QTest::newRow("--root, XSCREENSAVER_WINDOW in hexadecimal")
+        << QStringList{ "--root" } << "HOSTHEX";
+    QTest::newRow("--root, XSCREENSAVER_WINDOW in decimal")
+        << QStringList{ "--root" } << "HOSTDEC";
+    QTest::newRow("-root") << QStringList{ "-root" } << "HOSTHEX";
+    QTest::newRow("--window-id in hexadecimal") << QStringList{ "--window-id", "HOSTHEX" } << "-";
+    QTest::newRow("-window-id in decimal") << QStringList{ "-window-id", "HOSTDEC" } << "-";
+    // xscreensaver-settings adds --window-id to the hack's --root.
+    QTest::newRow("settings preview: --root --window-id")
+        << QStringList{ "--root", "--window-id", "HOSTHEX" } << "DECOYHEX";
+}
+
+void TestXScreenSaverRun::drawsInTheWindowItIsGiven()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, xscreensaverWindow);
+
+    const QRect host(40, 30, 200, 150);
+    const QRect decoy(260, 30, 100, 80);
+    const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
+    const unsigned long decoyWindow = x->createWindow(decoy, 0, decoyColour);
+    const auto fillIn = [&](QString text) {
+        text.replace(QLatin1String("HOSTHEX"), hex(hostWindow));
+        text.replace(QLatin1String("HOSTDEC"), QString::number(hostWindow));
+        text.replace(QLatin1String("DECOYHEX"), hex(decoyWindow));
+        return text;
+    };
+    for (QString &argument : arguments)
+        argument = fillIn(argument);
+    const QString variable = xscreensaverWindow == QLatin1String("-")
+        ? QStringLiteral("XSCREENSAVER_WINDOW")
+        : QStringLiteral("XSCREENSAVER_WINDOW=") + fillIn(xscreensaverWindow);
+
+    SaverRun saver(arguments, server->name(), { variable });
+    const unsigned long child = xprobe::embeddedWindow(*x, hostWindow);
+    QVERIFY(child);
+    QCOMPARE(x->parentOf(child), hostWindow);
+    QCOMPARE(x->geometryOf(child), QRect(QPoint(0, 0), host.size()));
+    QTRY_VERIFY_WITH_TIMEOUT(sceneFills(*x, host), 10000);
+    QVERIFY(x->children(decoyWindow).isEmpty());
+    QCOMPARE(xprobe::shareOf(xprobe::grab(*x, 0, decoy), decoyColour), 1.0);
+    QVERIFY(saver.isRunning());
+
+    x->destroyWindow(decoyWindow);
+    x->destroyWindow(hostWindow);
+    QVERIFY(saver.waitForExit(10000));
+    QVERIFY2(saver.standardError().isEmpty(), saver.standardError().constData());
+}
+
+void TestXScreenSaverRun::rootWithoutAWindowDrawsOnTheRoot_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::newRow("XSCREENSAVER_WINDOW not set") << QStringLiteral("XSCREENSAVER_WINDOW");
+    QTest::newRow("XSCREENSAVER_WINDOW empty") << QStringLiteral("XSCREENSAVER_WINDOW=");
+}
+
+// With nothing in XSCREENSAVER_WINDOW, --root draws over the whole screen, in
+// a window of the root's size.
+void TestXScreenSaverRun::rootWithoutAWindowDrawsOnTheRoot()
+{
+    QFETCH(QString, variable);
+    const QRect screen(0, 0, 480, 360);
+
+    SaverRun saver({ QStringLiteral("--root") }, server->name(), { variable });
+    QTRY_COMPARE_WITH_TIMEOUT(x->topLevelWindows().size(), 1, 20000);
+    const XWindow window = x->topLevelWindows().first();
+    QCOMPARE(window.geometry, screen);
+    QVERIFY(x->ping(window.id));
+    QTRY_VERIFY_WITH_TIMEOUT(sceneFills(*x, screen), 10000);
+
+    // The root never goes: the run lasts until XScreenSaver ends it.
+    saver.process().terminate();
+    QVERIFY(saver.waitForExit(10000));
+    QVERIFY2(quiet(saver.standardError()), saver.standardError().constData());
+}
+
+// While the scene is drawing the host goes: the run ends with code 0.
+void TestXScreenSaverRun::endsWhenTheHostIsDestroyed()
+{
+    const QRect host(0, 0, 160, 120);
+    const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
+    SaverRun saver({ QStringLiteral("--root") }, server->name(),
+                   { QStringLiteral("XSCREENSAVER_WINDOW=") + hex(hostWindow) });
+    QVERIFY(xprobe::embeddedWindow(*x, hostWindow));
+    QTRY_VERIFY_WITH_TIMEOUT(sceneFills(*x, host), 10000);
+
+    x->destroyWindow(hostWindow);
+    QVERIFY(saver.waitForExit(10000));
+    QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), 0);
+    QVERIFY2(saver.standardError().isEmpty(), saver.standardError().constData());
+}
+
+// XScreenSaver ends its hacks with SIGTERM; the saver's window goes with it
+// and the host's stays.
+void TestXScreenSaverRun::endsOnSigterm()
+{
+    const unsigned long hostWindow = x->createWindow(QRect(0, 0, 160, 120), 0, hostColour);
+    SaverRun saver({ QStringLiteral("--root") }, server->name(),
+                   { QStringLiteral("XSCREENSAVER_WINDOW=") + hex(hostWindow) });
+    QVERIFY(xprobe::embeddedWindow(*x, hostWindow));
+
+    saver.process().terminate();
+    QVERIFY(saver.waitForExit(10000));
+    QTRY_VERIFY(x->children(hostWindow).isEmpty());
+    QVERIFY(xprobe::viewable(*x, hostWindow));
+    x->destroyWindow(hostWindow);
+}
+
+void TestXScreenSaverRun::noUsableWindowEndsAtOnce_data()
+{
+    // GONE stands for the id of a window that was destroyed.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("xscreensaverWindow");   // "-": not set
+    QTest::addColumn<QString>("complaint");
+
+    QTest::newRow("--window-id without a value") << QStringList{ "--window-id" } << "-"
+                                                 << "--window-id needs a window id";
+    QTest::newRow("-window-id with a word") << QStringList{ "-window-id", "preview" } << "-"
+                                            << "bad window id \"preview\"";
+    QTest::newRow("--window-id zero") << QStringList{ "--window-id", "0" } << "-"
+                                      << "bad window id \"0\"";
+    QTest::newRow("--window-id negative") << QStringList{ "--window-id", "-5" } << "-"
+                                          << "bad window id \"-5\"";
+    QTest::newRow("--window-id of a destroyed window") << QStringList{ "--window-id", "GONE" }
+                                                       << "-" << "no window GONE";
+    QTest::newRow("--window-id of no window at all")
+        << QStringList{ "--window-id", "0x7fffffff" } << "-" << "no window 0x7fffffff";
+    QTest::newRow("--root with a word in XSCREENSAVER_WINDOW")
+        << QStringList{ "--root" } << "screen" << "bad XSCREENSAVER_WINDOW \"screen\"";
+    QTest::newRow("--root with a destroyed window") << QStringList{ "--root" } << "GONE"
+                                                    << "no window GONE";
+}
+
+// No window is mapped anywhere; standard error holds exactly one line, which
+// names the program and says what is wrong.
+void TestXScreenSaverRun::noUsableWindowEndsAtOnce()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, xscreensaverWindow);
+    QFETCH(QString, complaint);
+
+    const unsigned long gone = x->createWindow(QRect(0, 0, 50, 50));
+    x->destroyWindow(gone);
+    for (QString *text : { &xscreensaverWindow, &complaint })
+        text->replace(QLatin1String("GONE"), hex(gone));
+    arguments.replaceInStrings(QStringLiteral("GONE"), hex(gone));
+    const QString variable = xscreensaverWindow == QLatin1String("-")
+        ? QStringLiteral("XSCREENSAVER_WINDOW")
+        : QStringLiteral("XSCREENSAVER_WINDOW=") + xscreensaverWindow;
+
+    xprobe::watchMaps(*x, 0);
+    SaverRun saver(arguments, server->name(), { variable });
+    QVERIFY(saver.waitForExit(10000));
+    QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), int(ExitNoHostWindow));
+    QVERIFY(!xprobe::sawAMap(*x));
+
+    const QString errors = QString::fromLocal8Bit(saver.standardError());
+    QCOMPARE(errors.count(QLatin1Char('\n')), 1);
+    QVERIFY2(errors.endsWith(QLatin1Char('\n')), qPrintable(errors));
+    QCOMPARE(errors.trimmed(),
+             QFileInfo(QStringLiteral(BLOBMERE_EXE)).fileName() + QStringLiteral(": ") + complaint);
+}
+
+QTEST_GUILESS_MAIN(TestXScreenSaverRun)
+#include "tst_xscreensaverrun.moc"
