@@ -5,6 +5,7 @@
 
 // The preview-mode window: lives inside the host's preview area, whose native
 // handle arrives as decimal text, and ends the run when that area is gone.
+// Where hosts may resize that area (X11), the window follows its size.
 class QtPreview : public QtBlobmere
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void followHostSize();
+
     quintptr previewHandle;
 };
 

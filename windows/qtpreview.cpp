@@ -24,6 +24,18 @@ QtPreview::QtPreview(const QString &handleText, QWidget *parent)
     resize(int(client.right), int(client.bottom));
 }
 
+// XScreenSaver's settings preview resizes its window with the dialog, and
+// its daemon resizes its own when a monitor changes: the scene keeps filling
+// the host's area. The position is given again because Qt, which takes the
+// window for a top-level one, keeps it in the root's coordinates.
+void QtPreview::followHostSize()
+{
+    const hostwindow::ClientRect client = hostwindow::getClientRect(previewHandle);
+    const QSize hostSize(int(client.right), int(client.bottom));
+    if (!hostSize.isEmpty() && hostSize != size())
+        setGeometry(QRect(QPoint(0, 0), hostSize));
+}
+
 QtPreview::~QtPreview() = default;
 
 bool QtPreview::hasHostWindow() const
@@ -38,6 +50,8 @@ void QtPreview::timerEvent(QTimerEvent *event)
     QtBlobmere::timerEvent(event);
     if (!hostwindow::isWindow(previewHandle))
         QCoreApplication::quit();
+    else if (hostwindow::hostsFollowXScreenSaver())
+        followHostSize();
 }
 
 void QtPreview::showEvent(QShowEvent *event)

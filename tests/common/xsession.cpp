@@ -167,6 +167,12 @@ void XSession::destroyWindow(unsigned long window)
     XSync(display, False);
 }
 
+void XSession::resizeWindow(unsigned long window, const QSize &size)
+{
+    XResizeWindow(display, window, unsigned(size.width()), unsigned(size.height()));
+    XSync(display, False);
+}
+
 bool XSession::ping(unsigned long window, int timeoutMs)
 {
     XWindowAttributes attributes;

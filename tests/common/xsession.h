@@ -57,6 +57,8 @@ public:
     unsigned long createWindow(const QRect &geometry, int screen = 0,
                                QRgb colour = qRgb(0, 0, 0), bool map = true);
     void destroyWindow(unsigned long window);
+    // Changes a window's size as a host does when its preview area changes.
+    void resizeWindow(unsigned long window, const QSize &size);
 
     // Sends the window's client a _NET_WM_PING and waits for its answer. The
     // client handles events in order, so an answer means every input event

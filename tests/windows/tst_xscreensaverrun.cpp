@@ -35,7 +35,8 @@ bool sceneFills(XSession &x, const QRect &area)
 
 // The saver started the way XScreenSaver starts its hacks: --root with the
 // window in XSCREENSAVER_WINDOW, or --window-id. Either way it runs as a
-// preview in that window and ends when the window goes or on SIGTERM; without a usable window it says why in one line
+// preview in that window, follows the window's size, and ends when the
+// window goes or on SIGTERM; without a usable window it says why in one line
 // and ends with code 2.
 class TestXScreenSaverRun : public QObject
 {
@@ -47,6 +48,8 @@ private slots:
     void drawsInTheWindowItIsGiven();
     void rootWithoutAWindowDrawsOnTheRoot_data();
     void rootWithoutAWindowDrawsOnTheRoot();
+    void followsTheHostsSize_data();
+    void followsTheHostsSize();
     void endsWhenTheHostIsDestroyed();
     void endsOnSigterm();
     void noUsableWindowEndsAtOnce_data();
@@ -145,6 +148,39 @@ void TestXScreenSaverRun::rootWithoutAWindowDrawsOnTheRoot()
     saver.process().terminate();
     QVERIFY(saver.waitForExit(10000));
     QVERIFY2(quiet(saver.standardError()), saver.standardError().constData());
+}
+
+void TestXScreenSaverRun::followsTheHostsSize_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--window-id") << QStringLiteral("--window-id");
+    QTest::newRow("/p") << QStringLiteral("/p");
+}
+
+// XScreenSaver's settings preview resizes its window with the dialog: the
+// saver's window takes each new size, and the scene fills it.
+void TestXScreenSaverRun::followsTheHostsSize()
+{
+    QFETCH(QString, option);
+    const QRect host(10, 10, 200, 150);
+    const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
+    SaverRun saver({ option, QString::number(hostWindow) }, server->name());
+    const unsigned long child = xprobe::embeddedWindow(*x, hostWindow);
+    QVERIFY(child);
+    QTRY_VERIFY_WITH_TIMEOUT(sceneFills(*x, host), 10000);
+
+    for (const QSize size : { QSize(360, 270), QSize(120, 90) }) {
+        QElapsedTimer clock;
+        clock.start();
+        x->resizeWindow(hostWindow, size);
+        QTRY_COMPARE_WITH_TIMEOUT(x->geometryOf(child), QRect(QPoint(0, 0), size), 10000);
+        qInfo("The saver's window took %dx%d %lld ms after its host", size.width(),
+              size.height(), clock.elapsed());
+        QTRY_VERIFY_WITH_TIMEOUT(sceneFills(*x, QRect(host.topLeft(), size)), 10000);
+        QVERIFY(x->ping(child));
+    }
+    QVERIFY(saver.isRunning());
+    x->destroyWindow(hostWindow);
 }
 
 // While the scene is drawing the host goes: the run ends with code 0.
