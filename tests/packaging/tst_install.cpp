@@ -1,0 +1,202 @@
+#include "common/saverrun.h"
+#include "common/xsession.h"
+#include "dialogs/qtabout.h"
+#include "installtree.h"
+#include "windows/xprobe.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+struct Credit
+{
+    QString href;
+    QString text;
+};
+
+// The links the About dialog credits: the publication and the shader.
+QList<Credit> aboutCredits()
+{
+    QtAbout about(nullptr);
+    const QRegularExpression link(QStringLiteral("<a href=\"([^\"]+)\">([^<]+)</a>"));
+    QList<Credit> credits;
+    for (const QLabel *label : about.findChildren<QLabel *>()) {
+        const QRegularExpressionMatch match = link.match(label->text());
+        if (match.hasMatch())
+            credits.append({ match.captured(1), match.captured(2) });
+    }
+    return credits;
+}
+
+// A description file as XScreenSaver's settings read it.
+struct HackDescription
+{
+    QString error;
+    QXmlStreamAttributes screensaver;
+    QStringList elements;            // the children of <screensaver>, in order
+    QStringList commandArguments;    // arg of each <command>
+    QString description;
+};
+
+HackDescription readDescription(const QString &path)
+{
+    HackDescription result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    QXmlStreamReader xml(&file);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            ++depth;
+            if (depth == 1 && xml.name() == QLatin1String("screensaver")) {
+                result.screensaver = xml.attributes();
+            } else if (depth == 1) {
+                result.error = QStringLiteral("root element is <%1>").arg(xml.name().toString());
+            } else if (depth == 2) {
+                result.elements.append(xml.name().toString());
+                if (xml.name() == QLatin1String("command"))
+                    result.commandArguments.append(xml.attributes().value(QLatin1String("arg")).toString());
+                if (xml.name() == QLatin1String("_description"))
+                    result.description = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (xml.isEndElement())
+                    --depth;   // readElementText stopped at the end tag
+            }
+        } else if (xml.isEndElement()) {
+            --depth;
+        }
+    }
+    if (xml.hasError())
+        result.error = xml.errorString();
+    return result;
+}
+
+} // namespace
+
+// cmake --install puts the saver where XScreenSaver keeps its hacks, with its
+// description and manual page, and nothing else; what is installed works.
+class TestInstall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void holdsExactlyTheSaversFiles();
+    void describesTheHackForXScreenSaver();
+    void descriptionCreditsWhatTheAboutDialogCredits();
+    void manualPageRendersWithoutWarnings();
+    void installedSaverRunsAsAHack();
+    void installedSaverIsCalledBlobmere();
+
+private:
+    QTemporaryDir stage;
+    QString prefix;
+};
+
+void TestInstall::initTestCase()
+{
+    QVERIFY(stage.isValid());
+    prefix = stage.path() + QStringLiteral("/usr");
+    const QString error = installtree::installInto(prefix);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void TestInstall::holdsExactlyTheSaversFiles()
+{
+    QCOMPARE(installtree::filesUnder(stage.path()),
+             QStringList(installtree::expectedFiles).replaceInStrings(QRegularExpression("^"),
+                                                                      QStringLiteral("usr/")));
+    for (const QString &file : installtree::expectedFiles) {
+        const QFileInfo info(prefix + QLatin1Char('/') + file);
+        QCOMPARE(info.isExecutable(), file == installtree::saverPath);
+        QVERIFY2(info.permission(QFile::ReadOther), qPrintable(file));
+    }
+}
+
+void TestInstall::describesTheHackForXScreenSaver()
+{
+    const HackDescription hack =
+        readDescription(prefix + QStringLiteral("/share/xscreensaver/config/blobmere.xml"));
+    QVERIFY2(hack.error.isEmpty(), qPrintable(hack.error));
+    QCOMPARE(hack.screensaver.value(QLatin1String("name")).toString(), QStringLiteral("blobmere"));
+    QCOMPARE(hack.screensaver.value(QLatin1String("_label")).toString(), QStringLiteral("Blobmere"));
+    QCOMPARE(hack.screensaver.value(QLatin1String("gl")).toString(), QStringLiteral("yes"));
+    // One command and the description: no options, since there is nothing to set.
+    QCOMPARE(hack.elements, (QStringList{ "command", "_description" }));
+    QCOMPARE(hack.commandArguments, QStringList{ "--root" });
+    QVERIFY(hack.description.contains(QLatin1String("metaballs")));
+    QVERIFY(!hack.description.contains(QLatin1Char('<')));
+}
+
+void TestInstall::descriptionCreditsWhatTheAboutDialogCredits()
+{
+    const QList<Credit> credits = aboutCredits();
+    QCOMPARE(credits.size(), 2);
+    const HackDescription hack =
+        readDescription(prefix + QStringLiteral("/share/xscreensaver/config/blobmere.xml"));
+    const QString description = hack.description.simplified();
+    for (const Credit &credit : credits) {
+        QVERIFY2(description.contains(credit.href), qPrintable(credit.href));
+        // The publication by its title; the shader by its address.
+        if (!credit.text.contains(QLatin1String("shader"), Qt::CaseInsensitive))
+            QVERIFY2(description.contains(credit.text), qPrintable(credit.text));
+    }
+}
+
+void TestInstall::manualPageRendersWithoutWarnings()
+{
+    const installtree::ToolRun man = installtree::runTool(
+        QStringLiteral("man"),
+        { QStringLiteral("--warnings"), QStringLiteral("-l"),
+          prefix + QStringLiteral("/share/man/man6/blobmere.6") },
+        60000, QString(), { QStringLiteral("MANWIDTH=80"), QStringLiteral("MANPAGER=cat"),
+                            QStringLiteral("PAGER=cat"), QStringLiteral("LC_ALL=C.UTF-8") });
+    QVERIFY(man.finished);
+    QCOMPARE(man.exitCode, 0);
+    QVERIFY2(man.errors.isEmpty(), man.errors.constData());
+    const QString page = QString::fromUtf8(man.output);
+    for (const char *needed : { "BLOBMERE(6)", "--root", "--window-id", "XSCREENSAVER_WINDOW",
+                                "EXIT STATUS", "SIGTERM", "Blobmere.log",
+                                "GL: \"Blobmere\" blobmere --root" })
+        QVERIFY2(page.contains(QLatin1String(needed)), needed);
+}
+
+// The installed name runs as XScreenSaver runs it, on this test's display.
+void TestInstall::installedSaverRunsAsAHack()
+{
+    XSession x;
+    QVERIFY(x.isOpen());
+    const QRect host(20, 20, 160, 120);
+    const unsigned long hostWindow = x.createWindow(host, 0, qRgb(255, 0, 255));
+    SaverRun saver({ QStringLiteral("--root") }, QString(),
+                   { QStringLiteral("XSCREENSAVER_WINDOW=0x%1").arg(hostWindow, 0, 16) },
+                   prefix + QLatin1Char('/') + installtree::saverPath);
+    QVERIFY(xprobe::embeddedWindow(x, hostWindow));
+    QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(x, 0, host), qRgb(255, 0, 255)), 0.0,
+                              10000);
+    x.destroyWindow(hostWindow);
+    QVERIFY(saver.waitForExit(10000));
+    QCOMPARE(saver.exitCode(), 0);
+}
+
+// Qt would name the application after the executable, blobmere here; the
+// window class, like the dialog titles, says Blobmere.
+void TestInstall::installedSaverIsCalledBlobmere()
+{
+    XSession x;
+    QVERIFY(x.isOpen());
+    SaverRun saver({}, QString(), {}, prefix + QLatin1Char('/') + installtree::saverPath);
+    QTRY_COMPARE_WITH_TIMEOUT(x.topLevelWindows(QStringLiteral("Blobmere")).size(), 1, 20000);
+    QCOMPARE(x.topLevelWindows(QStringLiteral("Blobmere")).first().title, QStringLiteral("Settings"));
+    QVERIFY(saver.isRunning());
+}
+
+QTEST_MAIN(TestInstall)
+#include "tst_install.moc"
