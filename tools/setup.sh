@@ -9,7 +9,7 @@ packages=(
     qtbase5-dev libgl1-mesa-dev libx11-dev libxcb1-dev libxtst-dev libxfixes-dev
     libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 python3-pefile
-    man-db
+    dpkg-dev file man-db
 )
 
 missing=()

@@ -1,0 +1,158 @@
+#include "common/saverrun.h"
+#include "common/xsession.h"
+#include "installtree.h"
+#include "windows/xprobe.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The package names of a Depends or Recommends field, alternatives included:
+// "libc6 (>= 2.34), libqt5gui5 (>= 5.15.1) | libqt5gui5-gles (>= 5.15.1)".
+QStringList packageNames(const QString &field)
+{
+    QStringList names;
+    for (const QString &dependency : field.split(QRegularExpression(QStringLiteral("[,|]")))) {
+        const QString name = dependency.trimmed().section(QLatin1Char(' '), 0, 0);
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// cpack -G DEB in the build folder makes blobmere_<version>_<arch>.deb: the
+// installed files, library dependencies found by dpkg-shlibdeps, XScreenSaver
+// recommended; unpacked, its saver runs.
+class TestDebPackage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void isNamedAsDebianNamesPackages();
+    void holdsTheInstalledFiles();
+    void dependsOnTheLibrariesItLinks();
+    void recommendsXScreenSaver();
+    void unpackedSaverRuns();
+
+private:
+    QString field(const char *name);
+
+    QTemporaryDir output;
+    QString package;
+};
+
+void TestDebPackage::initTestCase()
+{
+    QVERIFY(output.isValid());
+    const installtree::ToolRun cpack = installtree::runTool(
+        QStringLiteral(CPACK_COMMAND), { QStringLiteral("-G"), QStringLiteral("DEB"),
+                                         QStringLiteral("-B"), output.path() },
+        300000, QStringLiteral(BUILD_DIR));
+    QVERIFY(cpack.finished);
+    QVERIFY2(cpack.exitCode == 0, cpack.output + cpack.errors);
+
+    const QStringList packages = QDir(output.path()).entryList({ QStringLiteral("*.deb") });
+    QCOMPARE(packages.size(), 1);
+    package = output.filePath(packages.first());
+}
+
+QString TestDebPackage::field(const char *name)
+{
+    const installtree::ToolRun deb = installtree::runTool(
+        QStringLiteral("dpkg-deb"), { QStringLiteral("--field"), package, QLatin1String(name) });
+    return deb.exitCode == 0 ? QString::fromUtf8(deb.output).trimmed() : QString();
+}
+
+void TestDebPackage::isNamedAsDebianNamesPackages()
+{
+    const installtree::ToolRun architecture = installtree::runTool(
+        QStringLiteral("dpkg"), { QStringLiteral("--print-architecture") });
+    QCOMPARE(architecture.exitCode, 0);
+    QCOMPARE(field("Package"), QStringLiteral("blobmere"));
+    QCOMPARE(field("Architecture"), QString::fromUtf8(architecture.output).trimmed());
+    QVERIFY(!field("Version").isEmpty());
+    QVERIFY(!field("Maintainer").isEmpty());
+    QVERIFY(field("Description").startsWith(QLatin1String("ray-marched metaballs")));
+    QCOMPARE(QFileInfo(package).fileName(),
+             QStringLiteral("blobmere_%1_%2.deb").arg(field("Version"), field("Architecture")));
+}
+
+// The files of the install tree under /usr, owned by root, and nothing else.
+void TestDebPackage::holdsTheInstalledFiles()
+{
+    const installtree::ToolRun contents =
+        installtree::runTool(QStringLiteral("dpkg-deb"), { QStringLiteral("--contents"), package });
+    QCOMPARE(contents.exitCode, 0);
+    QStringList files;
+    for (const QString &line : QString::fromUtf8(contents.output).split(QLatin1Char('\n'),
+                                                                        Qt::SkipEmptyParts)) {
+        // "-rwxr-xr-x root/root 123 2026-12-16 10:00 ./usr/libexec/xscreensaver/blobmere"
+        const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(columns.size(), 6);
+        QCOMPARE(columns.at(1), QStringLiteral("root/root"));
+        if (columns.first().startsWith(QLatin1Char('d')))
+            continue;
+        const QString path = columns.last().mid(QStringLiteral("./usr/").size());
+        QCOMPARE(columns.first(),
+                 path == installtree::saverPath ? QStringLiteral("-rwxr-xr-x")
+                                                : QStringLiteral("-rw-r--r--"));
+        files.append(path);
+    }
+    files.sort();
+    QCOMPARE(files, installtree::expectedFiles);
+}
+
+// dpkg-shlibdeps found Qt, OpenGL and xcb, and the C and C++ run-times they
+// stand on, and nothing else.
+void TestDebPackage::dependsOnTheLibrariesItLinks()
+{
+    const QString depends = field("Depends");
+    const QStringList names = packageNames(depends);
+    for (const char *needed : { "libc6", "libgl1", "libqt5core5a", "libqt5gui5", "libqt5widgets5",
+                                "libstdc++6", "libxcb1" })
+        QVERIFY2(names.contains(QLatin1String(needed)), qPrintable(depends));
+    const QStringList allowed = { "libc6", "libgcc-s1", "libgl1", "libqt5core5a", "libqt5gui5",
+                                  "libqt5gui5-gles", "libqt5widgets5", "libstdc++6", "libxcb1" };
+    for (const QString &name : names)
+        QVERIFY2(allowed.contains(name), qPrintable(depends));
+    QVERIFY(!names.contains(QLatin1String("xscreensaver")));
+}
+
+// A package cannot add itself to XScreenSaver's list of hacks, but the hack
+// is of no use without XScreenSaver.
+void TestDebPackage::recommendsXScreenSaver()
+{
+    QCOMPARE(field("Recommends"), QStringLiteral("xscreensaver"));
+}
+
+void TestDebPackage::unpackedSaverRuns()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const installtree::ToolRun unpack = installtree::runTool(
+        QStringLiteral("dpkg"), { QStringLiteral("-x"), package, root.path() });
+    QVERIFY2(unpack.exitCode == 0, unpack.errors.constData());
+
+    XSession x;
+    QVERIFY(x.isOpen());
+    const QRect host(30, 30, 200, 150);
+    const unsigned long hostWindow = x.createWindow(host, 0, qRgb(255, 0, 255));
+    SaverRun saver({ QStringLiteral("--window-id"), QStringLiteral("0x%1").arg(hostWindow, 0, 16) },
+                   QString(), {}, root.filePath(QStringLiteral("usr/") + installtree::saverPath));
+    QVERIFY(xprobe::embeddedWindow(x, hostWindow));
+    QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(x, 0, host), qRgb(255, 0, 255)), 0.0,
+                              10000);
+    x.destroyWindow(hostWindow);
+    QVERIFY(saver.waitForExit(10000));
+    QCOMPARE(saver.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDebPackage)
+#include "tst_debpackage.moc"
