@@ -1,0 +1,304 @@
+#include "common/childprocess.h"
+#include "common/xsession.h"
+#include "installtree.h"
+#include "windows/xprobe.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// XScreenSaver will not run as root. Run as root, the test gives it a user
+// of its own, made on first use and kept.
+const char *const daemonUser = "blobmere-xss";
+
+const QRgb desktopColour = qRgb(255, 0, 255);
+
+// The line README tells users to add under programs: in ~/.xscreensaver.
+const char *const programsLine = "GL: \"Blobmere\" blobmere --root";
+
+struct Account
+{
+    uid_t uid = 0;
+    gid_t gid = 0;
+    bool isOther = false;   // another user than the one running the test
+};
+
+QString ensureAccount(Account *account)
+{
+    if (geteuid() != 0) {
+        account->uid = geteuid();
+        account->gid = getegid();
+        return QString();
+    }
+    if (!getpwnam(daemonUser)) {
+        const installtree::ToolRun useradd = installtree::runTool(
+            QStringLiteral("useradd"),
+            { QStringLiteral("--no-create-home"), QStringLiteral("--home-dir"),
+              QStringLiteral("/nonexistent"), QStringLiteral("--shell"),
+              QStringLiteral("/usr/sbin/nologin"), QStringLiteral("--comment"),
+              QStringLiteral("Blobmere XScreenSaver tests"), QLatin1String(daemonUser) });
+        if (useradd.exitCode != 0 && !getpwnam(daemonUser))
+            return QStringLiteral("useradd failed: ") + QString::fromLocal8Bit(useradd.errors);
+    }
+    const passwd *entry = getpwnam(daemonUser);
+    if (!entry)
+        return QStringLiteral("no user %1").arg(daemonUser);
+    account->uid = entry->pw_uid;
+    account->gid = entry->pw_gid;
+    account->isOther = true;
+    return QString();
+}
+
+bool giveTo(const Account &account, const QString &path, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::chmod(name.constData(), mode) == 0
+        && (!account.isOther || ::chown(name.constData(), account.uid, account.gid) == 0);
+}
+
+// The running processes of the executable program, however they were started
+// (XScreenSaver runs its hacks through the shell, by name).
+QList<qint64> processesOf(const QString &program)
+{
+    const QString target = QFileInfo(program).canonicalFilePath();
+    QList<qint64> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (isPid && QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(entry)) == target)
+            found.append(pid);
+    }
+    return found;
+}
+
+// Lines in which XScreenSaver complains about the hack, or in which the hack
+// itself wrote to standard error, which XScreenSaver puts in its log.
+QStringList complaintsAbout(const QString &hack, const QString &log)
+{
+    QStringList complaints;
+    for (const QString &line : log.split(QLatin1Char('\n'))) {
+        const bool aboutHack = line.contains(hack);
+        const bool complaint = line.contains(QLatin1String("crash"), Qt::CaseInsensitive)
+            || line.contains(QLatin1String("exited"), Qt::CaseInsensitive)
+            || line.contains(QLatin1String("not found"), Qt::CaseInsensitive)
+            || line.contains(QLatin1String("unexpected"), Qt::CaseInsensitive)
+            || line.contains(QLatin1String("error"), Qt::CaseInsensitive)
+            || line.contains(QLatin1String("warning"), Qt::CaseInsensitive)
+            || line.contains(QLatin1String("no window"), Qt::CaseInsensitive);
+        if ((aboutHack && complaint) || line.startsWith(hack + QLatin1Char(':'))
+            || line.contains(QLatin1String("qt."), Qt::CaseSensitive))
+            complaints.append(line);
+    }
+    return complaints;
+}
+
+} // namespace
+
+// The installed saver under Debian's XScreenSaver daemon, set up as README
+// tells a user: the programs line in ~/.xscreensaver, the saver on the PATH.
+// Activated, the daemon blanks the screen and the scene draws there;
+// deactivated, the saver is gone and the desktop is back; the daemon's log
+// holds no complaint about the hack.
+class TestXScreenSaverDaemon : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void activationShowsTheScene();
+    void deactivationEndsTheSaver();
+    void logHoldsNoComplaint();
+
+private:
+    installtree::ToolRun runAsDaemonUser(const QStringList &command, int timeoutMs = 20000);
+    QStringList daemonEnvironment() const;
+    QImage screen();
+
+    Account account;
+    QTemporaryDir stage;
+    QTemporaryDir home;
+    QString saver;
+    QString logPath;
+    QScopedPointer<XSession> x;
+    ChildProcess daemon;
+    unsigned long desktop = 0;
+    QRect screenRect;
+};
+
+QStringList TestXScreenSaverDaemon::daemonEnvironment() const
+{
+    return { QStringLiteral("HOME=") + home.path(),
+             QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY"),
+             QStringLiteral("PATH=") + QFileInfo(saver).absolutePath()
+                 + QStringLiteral(":/usr/local/bin:/usr/bin:/bin"),
+             QStringLiteral("XDG_RUNTIME_DIR=") + home.filePath(QStringLiteral("runtime")),
+             QStringLiteral("LIBGL_ALWAYS_SOFTWARE=1"), QStringLiteral("QT_QPA_PLATFORM=xcb"),
+             QStringLiteral("LANG=C.UTF-8") };
+}
+
+// The command as the daemon's user, with the daemon's environment and
+// nothing else; it dies with the test.
+installtree::ToolRun TestXScreenSaverDaemon::runAsDaemonUser(const QStringList &command,
+                                                             int timeoutMs)
+{
+    QStringList arguments;
+    QString program = QStringLiteral("env");
+    if (account.isOther) {
+        program = QStringLiteral("setpriv");
+        arguments << QStringLiteral("--reuid=%1").arg(account.uid)
+                  << QStringLiteral("--regid=%1").arg(account.gid) << QStringLiteral("--clear-groups")
+                  << QStringLiteral("--pdeathsig=KILL") << QStringLiteral("--") << QStringLiteral("env");
+    }
+    arguments << QStringLiteral("-i") << daemonEnvironment() << command;
+    return installtree::runTool(program, arguments, timeoutMs);
+}
+
+QImage TestXScreenSaverDaemon::screen()
+{
+    return xprobe::grab(*x, 0, screenRect);
+}
+
+void TestXScreenSaverDaemon::initTestCase()
+{
+    const QString accountError = ensureAccount(&account);
+    QVERIFY2(accountError.isEmpty(), qPrintable(accountError));
+
+    // Everything the daemon's user reads: the installed saver, world-readable
+    // in a folder anyone may enter, and a home of its own.
+    QVERIFY(stage.isValid() && home.isValid());
+    QVERIFY(QFile::setPermissions(stage.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther | QFileDevice::ReadGroup
+                                      | QFileDevice::ExeGroup));
+    const QString installError = installtree::installInto(stage.path());
+    QVERIFY2(installError.isEmpty(), qPrintable(installError));
+    saver = stage.filePath(installtree::saverPath);
+
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("runtime")));
+    QFile settings(home.filePath(QStringLiteral(".xscreensaver")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(QByteArray("mode:\t\tone\n"
+                              "selected:\t0\n"
+                              "timeout:\t1:00:00\n"
+                              "lock:\t\tFalse\n"
+                              "fade:\t\tFalse\n"
+                              "unfade:\t\tFalse\n"
+                              "splash:\t\tFalse\n"
+                              "dpmsEnabled:\tFalse\n"
+                              "grabDesktopImages:\tFalse\n"
+                              "grabVideoFrames:\tFalse\n"
+                              "chooseRandomImages:\tFalse\n"
+                              "programs:\t\t\t\t\t\t\t      \\\n"
+                              "\t\t")
+                   + programsLine + "  \\n\\\n\n");
+    settings.close();
+    QVERIFY(giveTo(account, home.path(), 0700));
+    QVERIFY(giveTo(account, home.filePath(QStringLiteral("runtime")), 0700));
+    QVERIFY(giveTo(account, settings.fileName(), 0600));
+
+    // A desktop of one colour over the whole screen, to see it covered and back.
+    x.reset(new XSession());
+    QVERIFY(x->isOpen());
+    desktop = x->createWindow(QRect(0, 0, 1, 1), 0, desktopColour);
+    screenRect = x->geometryOf(x->parentOf(desktop));
+    QVERIFY(!screenRect.isEmpty());
+    x->resizeWindow(desktop, screenRect.size());
+
+    // The log goes where the test can read it, whoever writes it.
+    logPath = home.filePath(QStringLiteral("xscreensaver.log"));
+    QStringList arguments;
+    QString program = QStringLiteral("env");
+    if (account.isOther) {
+        program = QStringLiteral("setpriv");
+        arguments << QStringLiteral("--reuid=%1").arg(account.uid)
+                  << QStringLiteral("--regid=%1").arg(account.gid) << QStringLiteral("--clear-groups")
+                  << QStringLiteral("--pdeathsig=KILL") << QStringLiteral("--") << QStringLiteral("env");
+    }
+    arguments << QStringLiteral("-i") << daemonEnvironment() << QStringLiteral("xscreensaver")
+              << QStringLiteral("-no-splash") << QStringLiteral("-verbose")
+              << QStringLiteral("-log") << logPath;
+    daemon.setProcessChannelMode(QProcess::MergedChannels);
+    daemon.start(program, arguments);
+    QVERIFY(daemon.waitForStarted(10000));
+
+    // The daemon answers xscreensaver-command once it runs.
+    QElapsedTimer clock;
+    clock.start();
+    bool answering = false;
+    while (!answering && clock.elapsed() < 20000 && daemon.state() == QProcess::Running) {
+        answering = runAsDaemonUser({ QStringLiteral("xscreensaver-command"),
+                                      QStringLiteral("-time") }).exitCode == 0;
+        if (!answering)
+            QTest::qWait(200);
+    }
+    QVERIFY2(answering, daemon.readAll().constData());
+    QCOMPARE(xprobe::shareOf(screen(), desktopColour), 1.0);
+}
+
+void TestXScreenSaverDaemon::cleanupTestCase()
+{
+    if (daemon.state() != QProcess::NotRunning) {
+        runAsDaemonUser({ QStringLiteral("xscreensaver-command"), QStringLiteral("-exit") });
+        if (!daemon.waitForFinished(10000)) {
+            daemon.kill();
+            daemon.waitForFinished(5000);
+        }
+    }
+    // The hack of a daemon that was killed goes with the X server; until
+    // then it must not be left behind by this test.
+    for (qint64 pid : processesOf(saver))
+        ::kill(pid_t(pid), SIGKILL);
+}
+
+void TestXScreenSaverDaemon::activationShowsTheScene()
+{
+    const installtree::ToolRun activate =
+        runAsDaemonUser({ QStringLiteral("xscreensaver-command"), QStringLiteral("-activate") });
+    QCOMPARE(activate.exitCode, 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!processesOf(saver).isEmpty(), 20000);
+    // The blanked screen, black, then the scene on it: spheres that move.
+    QTRY_VERIFY_WITH_TIMEOUT(xprobe::shareOf(screen(), qRgb(0, 0, 0)) < 0.9, 30000);
+    QCOMPARE(xprobe::shareOf(screen(), desktopColour), 0.0);
+    const QImage first = screen();
+    QTRY_VERIFY_WITH_TIMEOUT(screen() != first, 10000);
+    QCOMPARE(processesOf(saver).size(), 1);
+}
+
+void TestXScreenSaverDaemon::deactivationEndsTheSaver()
+{
+    QVERIFY(!processesOf(saver).isEmpty());
+    const installtree::ToolRun deactivate =
+        runAsDaemonUser({ QStringLiteral("xscreensaver-command"), QStringLiteral("-deactivate") });
+    QCOMPARE(deactivate.exitCode, 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(processesOf(saver).isEmpty(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(screen(), desktopColour), 1.0, 20000);
+    QCOMPARE(daemon.state(), QProcess::Running);
+}
+
+void TestXScreenSaverDaemon::logHoldsNoComplaint()
+{
+    QFile log(logPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(log.readAll());
+    QVERIFY2(text.contains(QLatin1String("blobmere")), qPrintable(text));   // it ran the hack
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("blobmere")))
+            qInfo("%s", qPrintable(line));
+    }
+    const QStringList complaints = complaintsAbout(QStringLiteral("blobmere"), text);
+    QVERIFY2(complaints.isEmpty(), qPrintable(complaints.join(QLatin1Char('\n'))));
+}
+
+QTEST_GUILESS_MAIN(TestXScreenSaverDaemon)
+#include "tst_xscreensaverdaemon.moc"
