@@ -9,8 +9,8 @@ packages=(
     qtbase5-dev libgl1-mesa-dev libx11-dev libxcb1-dev libxtst-dev libxfixes-dev
     libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 python3-pefile
-    dpkg-dev file man-db passwd xscreensaver xserver-xorg-core xserver-xorg-video-dummy
-    x11-xserver-utils
+    dpkg-dev xz-utils make perl
+    file man-db passwd xscreensaver xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 
 missing=()

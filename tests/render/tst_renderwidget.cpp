@@ -13,7 +13,9 @@ namespace {
 class ProbeWidget : public QtBlobmere
 {
 public:
-    ProbeWidget() : QtBlobmere(nullptr) {}
+    // Frameless: Windows gives a window with a title bar a minimum width,
+    // larger than some of the sizes tried here.
+    ProbeWidget() : QtBlobmere(nullptr) { setWindowFlags(Qt::FramelessWindowHint); }
 
     int frames = 0;
     // What the widget left enabled, as seen at the start of each paint.
@@ -108,8 +110,8 @@ private slots:
     void sizeHintsFollowTheResolution()
     {
         ProbeWidget widget;
-        const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
-        QVERIFY2(dpi > 0, "the test is registered once per QT_FONT_DPI");
+        const int dpi = qEnvironmentVariableIntValue("BLOBMERE_TEST_DPI");
+        QVERIFY2(dpi > 0, "the test is registered once per resolution, BLOBMERE_TEST_DPI");
         QCOMPARE(widget.logicalDpiX(), dpi);
         QCOMPARE(widget.logicalDpiY(), dpi);
 
