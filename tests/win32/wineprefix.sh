@@ -1,9 +1,8 @@
 #!/bin/sh
 # The wine prefix of the win32 tests (WINEPREFIX, in the build tree).
-#   start: makes it on first use: a fresh prefix whose windows live on a wine
-#          desktop window instead of bare X windows, since with no window
-#          manager on the test display every top-level X window costs wine
-#          seconds of waiting;
+#   start: makes it on first use: a fresh prefix whose windows are plain X
+#          windows, so that a full-screen window covers the X screen and each
+#          monitor of it is a monitor to Windows programs;
 #   stop:  ends the wine server and the programs it keeps, so that nothing of
 #          wine outlives the tests.
 set -eu
@@ -17,8 +16,6 @@ start)
     fi
     rm -rf "$WINEPREFIX"
     "$WINE" wineboot --init
-    "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
-    "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
     "$WINESERVER" -w
     touch "$WINEPREFIX/.blobmere-ready"
     echo "made $WINEPREFIX"

@@ -1,0 +1,143 @@
+#include "winetest.h"
+
+#include "common/xsession.h"
+#include "windows/xprobe.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTest>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+WineRun::WineRun(const QString &program, const QStringList &arguments, const QString &displayName)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!displayName.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), displayName);
+    process.setProcessEnvironment(environment);
+    process.start(qEnvironmentVariable("WINE", QStringLiteral("wine")), QStringList(program) + arguments);
+    process.waitForStarted();
+}
+
+WineRun::~WineRun()
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+bool WineRun::waitForExit(int timeoutMs)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
+}
+
+bool WineRun::isRunning() const
+{
+    return process.state() == QProcess::Running;
+}
+
+int WineRun::exitCode() const
+{
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QString WineRun::readLine(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.canReadLine() && clock.elapsed() < timeoutMs && process.state() == QProcess::Running)
+        process.waitForReadyRead(100);
+    return QString::fromLatin1(process.readLine()).trimmed();
+}
+
+void WineRun::write(const QByteArray &line)
+{
+    process.write(line);
+    process.waitForBytesWritten(5000);
+}
+
+void restartWineServer()
+{
+    const QString server = qEnvironmentVariable("WINESERVER", QStringLiteral("wineserver"));
+    QProcess::execute(server, { QStringLiteral("-k") });
+    QProcess::execute(server, { QStringLiteral("-w") });
+}
+
+bool looksLikeScene(const QImage &image, QString *why)
+{
+    QSet<QRgb> colours;
+    qint64 lit = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = line[x] & 0xffffff;
+            if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) > 60)
+                ++lit;
+            if (colours.size() < 1000)
+                colours.insert(pixel);
+        }
+    }
+    const double litShare = image.isNull() ? 0 : double(lit) / (qint64(image.width()) * image.height());
+    *why = QStringLiteral("%1% lit, %2 colours").arg(int(litShare * 100)).arg(colours.size());
+    return litShare > 0.05 && litShare < 0.98 && colours.size() >= 200;
+}
+
+bool waitForScene(XSession &x, const QRect &rect, const QString &name, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImage shot;
+    QString why;
+    do {
+        QTest::qWait(500);
+        shot = xprobe::grab(x, 0, rect).convertToFormat(QImage::Format_RGB32);
+        if (looksLikeScene(shot, &why))
+            break;
+    } while (clock.elapsed() < timeoutMs);
+    shot.save(QDir::current().absoluteFilePath(name));
+    if (!looksLikeScene(shot, &why)) {
+        qWarning("no scene in %s: %s", qPrintable(name), qPrintable(why));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void collectWindowsOfSize(XSession &x, unsigned long window, const QSize &size, QList<unsigned long> *found)
+{
+    for (unsigned long child : x.children(window)) {
+        if (x.geometryOf(child).size() == size)
+            found->append(child);
+        collectWindowsOfSize(x, child, size, found);
+    }
+}
+
+} // namespace
+
+QList<unsigned long> windowsOfSize(XSession &x, const QSize &size)
+{
+    QList<unsigned long> found;
+    for (int screen = 0; screen < x.screenCount(); ++screen)
+        collectWindowsOfSize(x, RootWindow(x.handle(), screen), size, &found);
+    return found;
+}
+
+QImage grabWindow(XSession &x, unsigned long window)
+{
+    const QSize size = x.geometryOf(window).size();
+    XImage *image = XGetImage(x.handle(), window, 0, 0, unsigned(size.width()), unsigned(size.height()),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return QImage();
+    QImage result(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int column = 0; column < size.width(); ++column)
+            result.setPixel(column, y, QRgb(XGetPixel(image, column, y) & 0xffffff));
+    }
+    XDestroyImage(image);
+    return result;
+}

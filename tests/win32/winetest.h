@@ -1,0 +1,53 @@
+#ifndef WINETEST_H
+#define WINETEST_H
+
+#include "common/childprocess.h"
+
+#include <QImage>
+#include <QRect>
+#include <QStringList>
+
+class XSession;
+
+// What the wine tests share: Windows programs run under wine on a given
+// display, and a look at the screen for the scene.
+
+// A Windows program under wine on the given display. Wine's exit code is the
+// program's; the program never outlives the object.
+class WineRun
+{
+public:
+    WineRun(const QString &program, const QStringList &arguments, const QString &displayName);
+    ~WineRun();
+
+    bool waitForExit(int timeoutMs);
+    bool isRunning() const;
+    int exitCode() const;
+
+    // The next line the program prints, or an empty one after timeoutMs.
+    QString readLine(int timeoutMs);
+    void write(const QByteArray &line);
+
+private:
+    ChildProcess process;
+};
+
+// Wine keeps one server per prefix, and its desktop on the display it started
+// on: a test program on a display of its own starts it anew, and ends it.
+void restartWineServer();
+
+// The scene, as opposed to a blank, a single colour or a plain window: lit,
+// coloured balls over black. why says what was seen.
+bool looksLikeScene(const QImage &image, QString *why);
+
+// Waits until the rectangle of the screen shows the scene; saves what it
+// showed last under name in the current folder.
+bool waitForScene(XSession &x, const QRect &rect, const QString &name, int timeoutMs = 60000);
+
+// Every X window on the display, at any depth, of the given size.
+QList<unsigned long> windowsOfSize(XSession &x, const QSize &size);
+
+// What an X window holds, read from the window itself.
+QImage grabWindow(XSession &x, unsigned long window);
+
+#endif // WINETEST_H
