@@ -21,8 +21,13 @@ const char *const daemonUser = "blobmere-xss";
 
 const QRgb desktopColour = qRgb(255, 0, 255);
 
-// The line README tells users to add under programs: in ~/.xscreensaver.
-const char *const programsLine = "GL: \"Blobmere\" blobmere --root";
+// The line README tells users to add under programs: in ~/.xscreensaver, with
+// the saver's full path: XScreenSaver puts its own folder of hacks, where a
+// packaged Blobmere would be, first on the PATH.
+QByteArray programsLine(const QString &saver)
+{
+    return "GL: \"Blobmere\" " + QFile::encodeName(saver) + " --root";
+}
 
 struct Account
 {
@@ -103,7 +108,7 @@ QStringList complaintsAbout(const QString &hack, const QString &log)
 } // namespace
 
 // The installed saver under Debian's XScreenSaver daemon, set up as README
-// tells a user: the programs line in ~/.xscreensaver, the saver on the PATH.
+// tells a user: the programs line in ~/.xscreensaver.
 // Activated, the daemon blanks the screen and the scene draws there;
 // deactivated, the saver is gone and the desktop is back; the daemon's log
 // holds no complaint about the hack.
@@ -138,8 +143,7 @@ QStringList TestXScreenSaverDaemon::daemonEnvironment() const
 {
     return { QStringLiteral("HOME=") + home.path(),
              QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY"),
-             QStringLiteral("PATH=") + QFileInfo(saver).absolutePath()
-                 + QStringLiteral(":/usr/local/bin:/usr/bin:/bin"),
+             QStringLiteral("PATH=/usr/local/bin:/usr/bin:/bin"),
              QStringLiteral("XDG_RUNTIME_DIR=") + home.filePath(QStringLiteral("runtime")),
              QStringLiteral("LIBGL_ALWAYS_SOFTWARE=1"), QStringLiteral("QT_QPA_PLATFORM=xcb"),
              QStringLiteral("LANG=C.UTF-8") };
@@ -199,7 +203,7 @@ void TestXScreenSaverDaemon::initTestCase()
                               "chooseRandomImages:\tFalse\n"
                               "programs:\t\t\t\t\t\t\t      \\\n"
                               "\t\t")
-                   + programsLine + "  \\n\\\n\n");
+                   + programsLine(saver) + "  \\n\\\n\n");
     settings.close();
     QVERIFY(giveTo(account, home.path(), 0700));
     QVERIFY(giveTo(account, home.filePath(QStringLiteral("runtime")), 0700));
