@@ -1,7 +1,7 @@
 #ifndef MODE_H
 #define MODE_H
 
-class QStringList;
+#include <QtContainerFwd>
 
 enum class Mode { Configure, Preview, Show };
 

@@ -1,19 +1,19 @@
 #ifndef CHILDPROCESS_H
 #define CHILDPROCESS_H
 
-#include <QProcess>
+#include "platform/qtcompat.h"
 
 #include <csignal>
 #include <sys/prctl.h>
 
 // A process that the kernel kills when the test program dies, so a test that
 // crashes or aborts leaves no X server or saver running behind it.
-class ChildProcess : public QProcess
+class ChildProcess : public qtcompat::ProcessWithChildSetup
 {
-protected:
-    void setupChildProcess() override
+public:
+    ChildProcess()
+        : ProcessWithChildSetup([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); })
     {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     }
 };
 
