@@ -1,6 +1,7 @@
 #include "dialogs/builddate.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QMap>
 #include <QPair>
 #include <QStringList>
@@ -36,8 +37,10 @@ QDate buildDate()
 QString buildDateLine(const QDate &built, const QDate &today)
 {
     const qint64 days = built.daysTo(today);
-    // Qt 5 names the weekday and month in the system locale's language.
-    const QString dateText = built.toString(QStringLiteral("dddd, d MMMM yyyy"));
+    // The weekday and month in the system's language, as the user reads them.
+    // (QDate::toString would give them in the system's language with Qt 5
+    // and always in English with Qt 6.)
+    const QString dateText = QLocale::system().toString(built, QStringLiteral("dddd, d MMMM yyyy"));
     if (days == 0)
         return QCoreApplication::translate("QtSettings", "Built today, %1").arg(dateText);
     if (days == 1)
