@@ -4,6 +4,7 @@
 #include "app/qtsettings.h"
 #include "app/xscreensaver.h"
 #include "platform/hostwindow.h"
+#include "platform/qtcompat.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -59,6 +60,7 @@ int runXScreenSaverHack(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
+    qtcompat::useWholeScreenScaleFactors();
     QApplication application(argc, argv);
     // Dialog titles and the X window class show this name, whatever the
     // executable is called: Blobmere.scr, or blobmere among XScreenSaver's hacks.

@@ -5,6 +5,7 @@
 // code is the same for Qt 5.15 and Qt 6; where their interfaces part ways,
 // the difference is bridged here and nowhere else.
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QtGlobal>
 
@@ -12,6 +13,19 @@
 #include <utility>
 
 namespace qtcompat {
+
+// Qt 6 turns a screen's logical resolution into a device pixel ratio as it
+// is, fractions and all: 120 dpi would become a ratio of 1.25 at 96 dpi, 97
+// a ratio of 1.0104. Qt 5 keeps the ratio at 1 and the resolution as the
+// screen gives it. Rounding the ratio down to whole steps (up from x.75)
+// keeps Qt 6 where Qt 5 is, up to 167 dpi: the same logical resolution, the
+// same size hints and dialogs. A ratio set by the user (QT_SCALE_FACTOR, or
+// QT_SCALE_FACTOR_ROUNDING_POLICY) still applies, fractional or not. Call
+// before the application object is made.
+inline void useWholeScreenScaleFactors()
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+}
 
 // A process that runs a function in the child between fork and exec. Qt 6
 // takes the function; Qt 5 calls a virtual function that a subclass

@@ -2,6 +2,7 @@
 #include "common/saverrun.h"
 #include "common/xsession.h"
 #include "dialogs/qtabout.h"
+#include "platform/qtcompat.h"
 
 #include "dialogprobe.h"
 #include "xfocus.h"
@@ -65,6 +66,10 @@ void pressEscapeIn(XSession &x, const XWindow &window)
 class TestDialogRun : public QObject
 {
     Q_OBJECT
+
+public:
+    // The device pixel ratios the saver itself works with.
+    static void initMain() { qtcompat::useWholeScreenScaleFactors(); }
 
 private slots:
     void initTestCase()

@@ -1,6 +1,7 @@
 #include "app/qtsettings.h"
 #include "dialogs/builddate.h"
 #include "dialogs/qtabout.h"
+#include "platform/qtcompat.h"
 #include "render/qtblobmere.h"
 
 #include "dialogprobe.h"
@@ -116,6 +117,10 @@ QStringList textsChangedByTranslation(MarkingTranslator &translator)
 class TestDialogs : public QObject
 {
     Q_OBJECT
+
+public:
+    // The device pixel ratios the saver itself works with.
+    static void initMain() { qtcompat::useWholeScreenScaleFactors(); }
 
 private slots:
     void settingsWidgetTree()

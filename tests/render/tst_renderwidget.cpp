@@ -1,4 +1,5 @@
 #include "common/shaderlogpath.h"
+#include "platform/qtcompat.h"
 #include "render/qtblobmere.h"
 
 #include <QApplication>
@@ -53,6 +54,10 @@ protected:
 class TestRenderWidget : public QObject
 {
     Q_OBJECT
+
+public:
+    // The device pixel ratios the saver itself works with.
+    static void initMain() { qtcompat::useWholeScreenScaleFactors(); }
 
 private slots:
     void initTestCase()

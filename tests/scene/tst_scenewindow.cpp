@@ -1,4 +1,5 @@
 #include "common/shaderlogpath.h"
+#include "platform/qtcompat.h"
 #include "render/animationtime.h"
 #include "render/qtblobmere.h"
 #include "sceneimages.h"
@@ -68,6 +69,10 @@ BestMatch bestMatch(const QImage &image, const QList<QPair<qint64, qint64>> &pai
 class TestSceneWindow : public QObject
 {
     Q_OBJECT
+
+public:
+    // The device pixel ratios the saver itself works with.
+    static void initMain() { qtcompat::useWholeScreenScaleFactors(); }
 
 private slots:
     void showsTheSceneAtItsOwnTime();

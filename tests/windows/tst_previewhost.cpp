@@ -1,6 +1,7 @@
 #include "app/mode.h"
 #include "app/qtpreview.h"
 #include "common/xsession.h"
+#include "platform/qtcompat.h"
 
 #include <QtTest>
 
@@ -32,6 +33,10 @@ void noteXErrors(QtMsgType type, const QMessageLogContext &context, const QStrin
 class TestPreviewHost : public QObject
 {
     Q_OBJECT
+
+public:
+    // The device pixel ratios the saver itself works with.
+    static void initMain() { qtcompat::useWholeScreenScaleFactors(); }
 
 private slots:
     void initTestCase();
