@@ -3,6 +3,7 @@
 #include "render/animationtime.h"
 #include "render/qvgeometryrectangle.h"
 #include "render/scenedraw.h"
+#include "render/scenesize.h"
 #include "render/shaderlog.h"
 
 #include <QCoreApplication>
@@ -40,12 +41,12 @@ void QtBlobmere::timerEvent(QTimerEvent *)
 
 QSize QtBlobmere::minimumSizeHint() const
 {
-    return QSize(logicalDpiX() * 3 / 2, logicalDpiY());
+    return minimumSceneSize(logicalDpiX(), logicalDpiY());
 }
 
 QSize QtBlobmere::sizeHint() const
 {
-    return minimumSizeHint() * 2.0;
+    return preferredSceneSize(minimumSizeHint());
 }
 
 void QtBlobmere::initializeGL()
@@ -64,7 +65,7 @@ void QtBlobmere::initializeGL()
 // the real size for the scene to fill the widget.
 QSize QtBlobmere::framebufferSize() const
 {
-    return size() * devicePixelRatioF();
+    return framebufferPixels(size(), devicePixelRatioF());
 }
 
 void QtBlobmere::setupProjection()
@@ -82,6 +83,10 @@ void QtBlobmere::resizeGL(int, int)
 void QtBlobmere::paintGL()
 {
     const QSize pixels = framebufferSize();
+    // Qt sets the viewport before each paint, to the size times the ratio cut
+    // to whole pixels: at a ratio of 1.5 an odd width leaves the framebuffer's
+    // last column (and an odd height its top row) outside it, never drawn.
+    glViewport(0, 0, pixels.width(), pixels.height());
     // Uniforms of a program that failed to build would change nothing, and Qt
     // would complain about each one on every frame.
     if (shaderProgram->isLinked())

@@ -115,6 +115,25 @@ QRect XSession::geometryOf(unsigned long window)
     return QRect(attributes.x, attributes.y, attributes.width, attributes.height);
 }
 
+QImage XSession::windowImage(unsigned long window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return QImage();
+    XImage *image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
+                              unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return QImage();
+    // 24-bit TrueColor: a pixel value is its RGB.
+    QImage result(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x)
+            result.setPixel(x, y, QRgb(XGetPixel(image, x, y) & 0xffffff));
+    }
+    XDestroyImage(image);
+    return result;
+}
+
 QList<XWindow> XSession::topLevelWindows(const QString &wmClass)
 {
     QList<XWindow> result;

@@ -4,6 +4,7 @@
 #include <QList>
 #include "common/childprocess.h"
 
+#include <QImage>
 #include <QRect>
 #include <QRgb>
 #include <QString>
@@ -51,6 +52,10 @@ public:
     QList<unsigned long> children(unsigned long window);
     unsigned long parentOf(unsigned long window);
     QRect geometryOf(unsigned long window);   // relative to its parent
+    // What the X server holds for the window's own area, pixel for pixel
+    // (device pixels, whatever scale the window's toolkit works at); a null
+    // image when the window is gone or not viewable.
+    QImage windowImage(unsigned long window);
 
     // A plain top-level window filled with colour: a host's preview area for
     // the saver to live in, or a desktop for it to cover.

@@ -1,10 +1,12 @@
 #include "common/shaderlogpath.h"
 #include "platform/qtcompat.h"
 #include "render/qtblobmere.h"
+#include "render/scenesize.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -44,6 +46,42 @@ protected:
         ++frames;
     }
 };
+
+// Pixels of image that the test shader did not paint as it would at their
+// place (up to ten), the first of them reported when report is given; the
+// image is then saved next to the test too.
+int gradientMisses(const QImage &image, const char *report = nullptr)
+{
+    const int w = image.width();
+    const int h = image.height();
+    int misses = 0;
+    for (int y = 0; y < h && misses < 10; ++y) {
+        for (int x = 0; x < w && misses < 10; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const double red = 255.0 * (x + 0.5) / w;
+            const double green = 255.0 * (h - y - 0.5) / h;
+            if (qBlue(pixel) != 255 || qAbs(qRed(pixel) - red) > 1.0 || qAbs(qGreen(pixel) - green) > 1.0) {
+                if (report)
+                    qWarning("%s: pixel (%d, %d) of %dx%d is #%08x", report, x, y, w, h, pixel);
+                ++misses;
+            }
+        }
+    }
+    if (misses && report) {
+        const char *what = report;
+        const QString name = QDir::current().absoluteFilePath(
+            QStringLiteral("coverage-%1-%2x%3.png").arg(QLatin1String(what)).arg(w).arg(h));
+        image.save(name);
+        qWarning("%s saved as %s", what, qPrintable(name));
+    }
+    return misses;
+}
+
+// What the window system shows of the widget's window, in device pixels.
+QImage windowPixels(QWidget &widget)
+{
+    return widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 } // namespace
 
@@ -141,35 +179,31 @@ private:
         QTRY_VERIFY(widget.frames > 0);
     }
 
+    // The framebuffer, and the window as the window system shows it, both in
+    // device pixels: with a fractional ratio (1.25, 1.5) the sizes are
+    // rounded, and the last row and column are where a viewport or a size
+    // cut short shows.
     static void verifyCoverage(ProbeWidget &widget)
     {
         const QImage image = widget.grabFramebuffer();
         const qreal ratio = widget.devicePixelRatioF();
         const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
         QCOMPARE(ratio, scale.isEmpty() ? 1.0 : scale.toDouble());
-        QCOMPARE(image.size(), widget.size() * ratio);
+        const QSize pixels = framebufferPixels(widget.size(), ratio);
+        QCOMPARE(image.size(), pixels);
+        QCOMPARE(gradientMisses(image, "framebuffer"), 0);
 
-        const int w = image.width();
-        const int h = image.height();
-        int misses = 0;
-        for (int y = 0; y < h && misses < 10; ++y) {
-            for (int x = 0; x < w && misses < 10; ++x) {
-                const QRgb pixel = image.pixel(x, y);
-                const double red = 255.0 * (x + 0.5) / w;
-                const double green = 255.0 * (h - y - 0.5) / h;
-                if (qBlue(pixel) != 255 || qAbs(qRed(pixel) - red) > 1.0 || qAbs(qGreen(pixel) - green) > 1.0) {
-                    qWarning("pixel (%d, %d) of %dx%d is #%08x", x, y, w, h, pixel);
-                    ++misses;
-                }
-            }
-        }
-        if (misses) {
-            const QString name = QDir::current().absoluteFilePath(
-                QStringLiteral("coverage-%1x%2.png").arg(w).arg(h));
-            image.save(name);
-            qWarning("rendered frame saved as %s", qPrintable(name));
-        }
-        QCOMPARE(misses, 0);
+        // Frames keep coming; one of them whole on the screen is enough.
+        QImage shown;
+        QDeadlineTimer deadline(5000);
+        do {
+            shown = windowPixels(widget);
+            if (shown.size() == pixels && gradientMisses(shown) == 0)
+                break;
+            QTest::qWait(50);
+        } while (!deadline.hasExpired());
+        QCOMPARE(shown.size(), pixels);
+        QCOMPARE(gradientMisses(shown, "window"), 0);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "platform/qtcompat.h"
 #include "render/animationtime.h"
 #include "render/qtblobmere.h"
+#include "render/scenesize.h"
 #include "sceneimages.h"
 #include "scenereference.h"
 
@@ -65,7 +66,10 @@ BestMatch bestMatch(const QImage &image, const QList<QPair<qint64, qint64>> &pai
 
 // A real render widget with the shipped shaders: its program builds, so no
 // log is written, and what it draws and what the screen shows is the scene at
-// the widget's own time.
+// the widget's own time, over every device pixel: run at several device
+// pixel ratios (QT_SCALE_FACTOR), fractional ones too, where a last row or
+// column left out, or a scene drawn for a size a pixel off, shows at the
+// edges of the vignette.
 class TestSceneWindow : public QObject
 {
     Q_OBJECT
@@ -84,9 +88,12 @@ void TestSceneWindow::showsTheSceneAtItsOwnTime()
     QElapsedTimer testClock;
     testClock.start();
     TimedWidget widget(testClock);
-    widget.resize(120, 80);
+    // Odd sizes: at a ratio of 1.25 or 1.5 the framebuffer is a fractional
+    // number of pixels rounded.
+    widget.resize(121, 81);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    const QSize pixels = framebufferPixels(widget.size(), widget.devicePixelRatioF());
     // Let the scene move for a while: a frozen clock would show as a match at 0.
     QTRY_VERIFY(widget.paints.size() >= 3 && testClock.elapsed() > 600);
     QVERIFY(!QFile::exists(shaderLogPath()));
@@ -97,7 +104,7 @@ void TestSceneWindow::showsTheSceneAtItsOwnTime()
     const int tolerance = 2;
     const QImage framebuffer = widget.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     const int allowed = framebuffer.width() * framebuffer.height() / 100;
-    QCOMPARE(framebuffer.size(), QSize(120, 80));
+    QCOMPARE(framebuffer.size(), pixels);
     BestMatch drawn = bestMatch(framebuffer, widget.paints.mid(widget.paints.size() - 1), tolerance);
     if (drawn.beyond > allowed) {
         const FrameDifference difference = compareFrames(framebuffer, drawn.expected, tolerance);
@@ -108,9 +115,10 @@ void TestSceneWindow::showsTheSceneAtItsOwnTime()
     QVERIFY2(drawn.ms > 500, "the widget's clock does not run");
     qInfo("drawn frame: the scene at %lld ms, %d pixels beyond the tolerance", drawn.ms, drawn.beyond);
 
-    // What the X server holds for the window: one of the last frames presented.
+    // What the window system shows of the window, in device pixels: one of the
+    // last frames presented.
     const QImage screen = widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(screen.size(), QSize(120, 80));
+    QCOMPARE(screen.size(), pixels);
     const BestMatch shown = bestMatch(screen, widget.paints.mid(qMax(0, widget.paints.size() - 8)), tolerance);
     if (shown.beyond > allowed) {
         const FrameDifference difference = compareFrames(screen, shown.expected, tolerance);
