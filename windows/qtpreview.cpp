@@ -1,6 +1,7 @@
 #include "app/qtpreview.h"
 
 #include "platform/hostwindow.h"
+#include "render/scenesize.h"
 
 #include <QCoreApplication>
 
@@ -19,9 +20,12 @@ QtPreview::QtPreview(const QString &handleText, QWidget *parent)
 {
     setWindowFlags(Qt::FramelessWindowHint);
     hostwindow::setParent(winId(), previewHandle);
+    // The host measures its area in device pixels, Qt sizes widgets in
+    // logical ones: at a device pixel ratio above 1 the host's numbers taken
+    // as they are would make the preview overflow its host.
     const hostwindow::ClientRect client = hostwindow::getClientRect(previewHandle);
     move(0, 0);
-    resize(int(client.right), int(client.bottom));
+    resize(logicalSizeCovering(QSize(int(client.right), int(client.bottom)), devicePixelRatioF()));
 }
 
 // XScreenSaver's settings preview resizes its window with the dialog, and
@@ -32,8 +36,9 @@ void QtPreview::followHostSize()
 {
     const hostwindow::ClientRect client = hostwindow::getClientRect(previewHandle);
     const QSize hostSize(int(client.right), int(client.bottom));
-    if (!hostSize.isEmpty() && hostSize != size())
-        setGeometry(QRect(QPoint(0, 0), hostSize));
+    const QSize logical = logicalSizeCovering(hostSize, devicePixelRatioF());
+    if (!hostSize.isEmpty() && logical != size())
+        setGeometry(QRect(QPoint(0, 0), logical));
 }
 
 QtPreview::~QtPreview() = default;

@@ -56,27 +56,41 @@ void TestPreviewWindow::initTestCase()
 
 void TestPreviewWindow::embedsInTheHost_data()
 {
+    QTest::addColumn<QString>("scale");    // QT_SCALE_FACTOR: the device pixel ratio
     QTest::addColumn<QRect>("host");
-    QTest::addColumn<bool>("animated");   // large enough to see the scene move
+    QTest::addColumn<QSize>("window");     // the saver's window, in device pixels
+    QTest::addColumn<bool>("animated");    // large enough to see the scene move
 
-    QTest::newRow("preview area 152x112") << QRect(40, 30, 152, 112) << true;
-    QTest::newRow("wide 300x90") << QRect(100, 200, 300, 90) << true;
-    QTest::newRow("tiny 7x5") << QRect(5, 5, 7, 5) << false;
+    QTest::newRow("preview area 152x112") << "1" << QRect(40, 30, 152, 112) << QSize(152, 112) << true;
+    QTest::newRow("wide 300x90") << "1" << QRect(100, 200, 300, 90) << QSize(300, 90) << true;
+    QTest::newRow("tiny 7x5") << "1" << QRect(5, 5, 7, 5) << QSize(7, 5) << false;
+
+    // The host gives device pixels. Where no logical size meets them exactly
+    // the window is a pixel larger, and the X server cuts it to the host.
+    QTest::newRow("ratio 1.25, 320x240") << "1.25" << QRect(40, 30, 320, 240) << QSize(320, 240) << true;
+    QTest::newRow("ratio 1.25, 151x101") << "1.25" << QRect(40, 30, 151, 101) << QSize(151, 101) << true;
+    QTest::newRow("ratio 1.5, 300x200") << "1.5" << QRect(40, 30, 300, 200) << QSize(300, 200) << true;
+    QTest::newRow("ratio 1.5, 301x91") << "1.5" << QRect(40, 30, 301, 91) << QSize(302, 92) << true;
+    QTest::newRow("ratio 2, 152x112") << "2" << QRect(40, 30, 152, 112) << QSize(152, 112) << true;
+    QTest::newRow("ratio 2, tiny 7x5") << "2" << QRect(5, 5, 7, 5) << QSize(8, 6) << false;
 }
 
-// The saver's window becomes the host's child at (0, 0), takes its size, and
-// the scene covers the host's area.
+// The saver's window becomes the host's child at (0, 0), takes its size in
+// device pixels, and the scene covers the host's area.
 void TestPreviewWindow::embedsInTheHost()
 {
+    QFETCH(QString, scale);
     QFETCH(QRect, host);
+    QFETCH(QSize, window);
     QFETCH(bool, animated);
 
     const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
-    SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
+    SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name(),
+                   { QStringLiteral("QT_SCALE_FACTOR=") + scale });
     const unsigned long child = xprobe::embeddedWindow(*x, hostWindow);
     QVERIFY(child);
     QCOMPARE(x->parentOf(child), hostWindow);
-    QCOMPARE(x->geometryOf(child), QRect(QPoint(0, 0), host.size()));
+    QCOMPARE(x->geometryOf(child), QRect(QPoint(0, 0), window));
 
     QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(*x, 0, host), hostColour), 0.0, 10000);
     if (animated) {

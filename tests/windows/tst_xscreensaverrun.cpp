@@ -153,18 +153,23 @@ void TestXScreenSaverRun::rootWithoutAWindowDrawsOnTheRoot()
 void TestXScreenSaverRun::followsTheHostsSize_data()
 {
     QTest::addColumn<QString>("option");
-    QTest::newRow("--window-id") << QStringLiteral("--window-id");
-    QTest::newRow("/p") << QStringLiteral("/p");
+    QTest::addColumn<QString>("scale");   // QT_SCALE_FACTOR: the device pixel ratio
+    QTest::newRow("--window-id") << QStringLiteral("--window-id") << QStringLiteral("1");
+    QTest::newRow("/p") << QStringLiteral("/p") << QStringLiteral("1");
+    QTest::newRow("--window-id, ratio 1.5") << QStringLiteral("--window-id") << QStringLiteral("1.5");
 }
 
 // XScreenSaver's settings preview resizes its window with the dialog: the
-// saver's window takes each new size, and the scene fills it.
+// saver's window takes each new size, in device pixels at any ratio, and the
+// scene fills it.
 void TestXScreenSaverRun::followsTheHostsSize()
 {
     QFETCH(QString, option);
+    QFETCH(QString, scale);
     const QRect host(10, 10, 200, 150);
     const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
-    SaverRun saver({ option, QString::number(hostWindow) }, server->name());
+    SaverRun saver({ option, QString::number(hostWindow) }, server->name(),
+                   { QStringLiteral("QT_SCALE_FACTOR=") + scale });
     const unsigned long child = xprobe::embeddedWindow(*x, hostWindow);
     QVERIFY(child);
     QTRY_VERIFY_WITH_TIMEOUT(sceneFills(*x, host), 10000);
