@@ -5,12 +5,15 @@
 #include "app/xscreensaver.h"
 #include "platform/hostwindow.h"
 #include "platform/qtcompat.h"
+#include "render/openglcheck.h"
+#include "windows/blackcover.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QScopedPointer>
 #include <QScreen>
 #include <QSharedPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -24,6 +27,20 @@ int runPreview(const QString &handleText)
     QScopedPointer<QtPreview> preview(new QtPreview(handleText, nullptr));
     if (!preview->hasHostWindow())
         return ExitNoHostWindow;
+    if (!openGLAvailable()) {
+        // Nothing to draw with, and a window holding an OpenGL widget cannot
+        // be shown then: the preview stays unseen in its host and goes when
+        // the host goes, as it would shown.
+        QTimer hostWatch;
+        QObject::connect(&hostWatch, &QTimer::timeout, [&preview] {
+            if (!preview->hasHostWindow())
+                QCoreApplication::quit();
+        });
+        hostWatch.start(1000);
+        const int result = QApplication::exec();
+        preview.reset();
+        return result;
+    }
     preview->show();
     // The show handler gives up, and keeps the window off the screen, when
     // the host goes before it could be found; a host that goes later ends
@@ -67,6 +84,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Blobmere"));
     const QStringList arguments = QCoreApplication::arguments();
     QList<QSharedPointer<QtMain>> windows;
+    QList<QSharedPointer<BlackCover>> covers;
 
     if (hostwindow::hostsFollowXScreenSaver() && isXScreenSaverCommandLine(arguments))
         return runXScreenSaverHack(arguments);
@@ -80,15 +98,23 @@ int main(int argc, char **argv)
         QList<QScreen *> screens = QGuiApplication::screens();
         if (screens.isEmpty())
             return ExitNoScreen;
+        // Without OpenGL there is nothing to draw: each screen is covered in
+        // black by a plain window that hands its input to the QtMain.
+        const bool drawable = openGLAvailable();
         for (QScreen *screen : screens) {
             QtMain *window = new QtMain(nullptr);
             windows.append(QSharedPointer<QtMain>(window));
-            window->setGeometry(screen->geometry());
+            QWidget *shown = window;
+            if (!drawable) {
+                covers.append(QSharedPointer<BlackCover>(new BlackCover(window)));
+                shown = covers.last().data();
+            }
+            shown->setGeometry(screen->geometry());
             // Separate X screens all start at (0, 0): the geometry alone would
             // put every window on the first one.
-            window->winId();
-            window->windowHandle()->setScreen(screen);
-            window->showFullScreen();
+            shown->winId();
+            shown->windowHandle()->setScreen(screen);
+            shown->showFullScreen();
         }
         screens.clear();
         return application.exec();

@@ -16,7 +16,7 @@ public:
     ~QtSettings() override;
 
 private:
-    QtBlobmere *livePreview;   // owned by its Qt parent
+    QtBlobmere *livePreview;   // owned by its Qt parent; null without OpenGL
 };
 
 #endif // QTSETTINGS_H

@@ -2,10 +2,13 @@
 
 #include "dialogs/builddate.h"
 #include "dialogs/qtabout.h"
+#include "render/openglcheck.h"
 #include "render/qtblobmere.h"
+#include "render/scenesize.h"
 
 #include <QApplication>
 #include <QChar>
+#include <QFrame>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -15,6 +18,21 @@
 #include <QStyle>
 #include <QSysInfo>
 #include <QThread>
+
+namespace {
+
+// What stands in the live preview's place when there is no OpenGL: one line
+// saying so, in the room the preview would have taken.
+QLabel *newNoOpenGLLabel(QWidget *parent)
+{
+    QLabel *label = new QLabel(QtSettings::tr("OpenGL is not available."), parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setMinimumSize(preferredSceneSize(minimumSceneSize(label->logicalDpiX(), label->logicalDpiY())));
+    return label;
+}
+
+} // namespace
 
 QtSettings::QtSettings(QWidget *parent)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
@@ -34,12 +52,20 @@ QtSettings::QtSettings(QWidget *parent)
                                      + tr(" using %1 threads.").arg(QThread::idealThreadCount()),
                                      groupBox);
 
-    livePreview = new QtBlobmere(this);
+    // A render widget without an OpenGL context draws nothing, and Qt then
+    // shows the whole dialog black: no text, no button to be seen.
+    QWidget *preview = nullptr;
+    if (openGLAvailable()) {
+        livePreview = new QtBlobmere(this);
+        preview = livePreview;
+    } else {
+        preview = newNoOpenGLLabel(groupBox);
+    }
 
     QGridLayout *groupLayout = new QGridLayout(groupBox);
     groupLayout->addWidget(buildDateLabel, 0, 0, 1, 2);
     groupLayout->addWidget(systemLabel, 1, 0, 1, 2);
-    groupLayout->addWidget(livePreview, 2, 0, 1, 2);
+    groupLayout->addWidget(preview, 2, 0, 1, 2);
 
     QLabel *linkLabel = new QLabel(
         QStringLiteral("<a href=\"https://www.youtube.com/watch?v=fJ9rUzIMcZQ\">"

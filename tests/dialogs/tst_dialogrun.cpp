@@ -56,6 +56,36 @@ void pressEscapeIn(XSession &x, const XWindow &window)
     x.tapKey("Escape");
 }
 
+// Shares of an area's pixels that are light (the dialog's and the buttons'
+// faces) and dark (text, or a window that was not drawn at all).
+struct Shades
+{
+    double light = 0;
+    double dark = 0;
+};
+
+Shades shadesOf(const QImage &image, const QRect &area, const QRect &leaveOut = QRect())
+{
+    qint64 all = 0, light = 0, dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (leaveOut.contains(x, y) || !image.rect().contains(x, y))
+                continue;
+            const int gray = qGray(image.pixel(x, y));
+            ++all;
+            light += gray > 160;
+            dark += gray < 96;
+        }
+    }
+    return all ? Shades{ double(light) / all, double(dark) / all } : Shades();
+}
+
+// Drawn as a user can read it: dark text on a light face, mostly face.
+bool readable(const Shades &shades)
+{
+    return shades.light > 0.5 && shades.dark > 0.002 && shades.dark < 0.4;
+}
+
 } // namespace
 
 // The built executable, started without arguments, runs its settings dialog
@@ -81,6 +111,13 @@ private slots:
         settingsSize = settings.size();
         settingsOk = centreOf(okButtonOf(&settings), &settings);
         settingsAbout = centreOf(aboutButtonOf(&settings), &settings);
+        const auto placeOf = [&settings](const QWidget *widget) {
+            return QRect(widget->mapTo(&settings, QPoint(0, 0)), widget->size());
+        };
+        okPlace = placeOf(okButtonOf(&settings));
+        aboutPlace = placeOf(aboutButtonOf(&settings));
+        QGridLayout *inner = qobject_cast<QGridLayout *>(settings.findChild<QGroupBox *>()->layout());
+        previewPlace = placeOf(inner->itemAtPosition(2, 0)->widget());
 
         QtAbout about(&settings);
         about.show();
@@ -115,6 +152,45 @@ private slots:
             pressEscapeIn(x, settings);
         QVERIFY2(saver.waitForExit(10000), "the saver is still running");
         QVERIFY(!saver.crashed());
+        QCOMPARE(saver.exitCode(), 0);
+    }
+
+    // The settings dialog as the user sees it: its texts and buttons drawn,
+    // with or without OpenGL; without it, the line in the live preview's
+    // place as well. The picture is kept next to the test program.
+    void settingsAreReadable()
+    {
+        VirtualDisplay server;
+        QVERIFY(server.isRunning());
+        XSession x(server.name());
+        QVERIFY(x.isOpen());
+
+        SaverRun saver({}, server.name());
+        XWindow settings;
+        QVERIFY(waitForWindow(x, settingsTitle, &settings));
+        const bool openGL = !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+        const QRect whole(QPoint(0, 0), settingsSize);
+        QImage shot;
+        QDeadlineTimer deadline(10000);
+        do {
+            shot = x.windowImage(settings.id);
+            if (readable(shadesOf(shot, whole, previewPlace)))
+                break;
+            QTest::qWait(50);
+        } while (!deadline.hasExpired());
+        const QString path = QCoreApplication::applicationDirPath()
+            + (openGL ? QStringLiteral("/settings.png") : QStringLiteral("/settings-no-opengl.png"));
+        QVERIFY(shot.save(path));
+        qInfo("The settings dialog as shown: %s", qPrintable(path));
+
+        QCOMPARE(shot.size(), settingsSize);
+        QVERIFY2(readable(shadesOf(shot, whole, previewPlace)), "the dialog is not drawn");
+        QVERIFY2(readable(shadesOf(shot, okPlace)), "the OK button is not drawn");
+        QVERIFY2(readable(shadesOf(shot, aboutPlace)), "the About button is not drawn");
+        if (!openGL)
+            QVERIFY2(readable(shadesOf(shot, previewPlace)), "the live preview's place is not drawn");
+        clickAt(x, settings, settingsOk);
+        QVERIFY2(saver.waitForExit(10000), "the saver is still running");
         QCOMPARE(saver.exitCode(), 0);
     }
 
@@ -168,6 +244,9 @@ private:
     QSize settingsSize;
     QPoint settingsOk;
     QPoint settingsAbout;
+    QRect okPlace;
+    QRect aboutPlace;
+    QRect previewPlace;
     QSize aboutSize;
     QPoint aboutOk;
 };

@@ -2,7 +2,9 @@
 #include "dialogs/builddate.h"
 #include "dialogs/qtabout.h"
 #include "platform/qtcompat.h"
+#include "render/openglcheck.h"
 #include "render/qtblobmere.h"
+#include "render/scenesize.h"
 
 #include "dialogprobe.h"
 #include "markingtranslator.h"
@@ -13,6 +15,13 @@
 namespace {
 
 const Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+const QString noOpenGLLine = QStringLiteral("OpenGL is not available.");
+
+// The test runs once with OpenGL and once without (QT_XCB_GL_INTEGRATION=none).
+bool expectOpenGL()
+{
+    return !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+}
 
 QWidget *widgetAt(QGridLayout *grid, int row, int column)
 {
@@ -150,8 +159,8 @@ private slots:
         QCOMPARE(inner->count(), 3);
         QLabel *dateLabel = qobject_cast<QLabel *>(widgetAt(inner, 0, 0));
         QLabel *systemLabel = qobject_cast<QLabel *>(widgetAt(inner, 1, 0));
-        QtBlobmere *livePreview = qobject_cast<QtBlobmere *>(widgetAt(inner, 2, 0));
-        QVERIFY(dateLabel && systemLabel && livePreview);
+        QWidget *preview = widgetAt(inner, 2, 0);
+        QVERIFY(dateLabel && systemLabel && preview);
         for (int row = 0; row < 3; ++row) {
             QWidget *widget = widgetAt(inner, row, 0);
             QCOMPARE(cellOf(inner, widget), cell(row, 0, 1, 2));
@@ -162,9 +171,20 @@ private slots:
         QCOMPARE(systemLabel->text(), QStringLiteral("Running on %1 using %2 threads.")
                                           .arg(QSysInfo::prettyProductName())
                                           .arg(QThread::idealThreadCount()));
-        // A plain render widget, the only one in the dialog.
-        QCOMPARE(livePreview->metaObject()->className(), "QtBlobmere");
-        QCOMPARE(dialog.findChildren<QtBlobmere *>().size(), 1);
+        QCOMPARE(openGLAvailable(), expectOpenGL());
+        if (expectOpenGL()) {
+            // A plain render widget, the only one in the dialog.
+            QCOMPARE(preview->metaObject()->className(), "QtBlobmere");
+            QCOMPARE(dialog.findChildren<QtBlobmere *>().size(), 1);
+        } else {
+            // No render widget at all, which would turn the dialog black:
+            // a line saying why in its place.
+            QVERIFY(dialog.findChildren<QtBlobmere *>().isEmpty());
+            QLabel *line = qobject_cast<QLabel *>(preview);
+            QVERIFY(line);
+            QCOMPARE(line->text(), noOpenGLLine);
+            QCOMPARE(line->alignment(), Qt::Alignment(Qt::AlignCenter));
+        }
 
         verifyOpensInBrowser(linkLabel);
         QCOMPARE(linkOf(linkLabel).second, QStringLiteral("\u2669 \u266a Recommended tune \u266b \u266c"));
@@ -189,11 +209,14 @@ private slots:
         QtSettings dialog(nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        // The live preview gets at least the room it asks for.
-        QtBlobmere *livePreview = dialog.findChild<QtBlobmere *>();
-        const QSize hint = static_cast<QWidget *>(livePreview)->sizeHint();
-        QVERIFY(livePreview->width() >= hint.width());
-        QVERIFY(livePreview->height() >= hint.height());
+        // The live preview, or the line in its place, gets at least the room
+        // the scene asks for.
+        QGridLayout *inner = qobject_cast<QGridLayout *>(dialog.findChild<QGroupBox *>()->layout());
+        QWidget *preview = widgetAt(inner, 2, 0);
+        QVERIFY(preview);
+        const QSize hint = preferredSceneSize(minimumSceneSize(preview->logicalDpiX(), preview->logicalDpiY()));
+        QVERIFY2(preview->width() >= hint.width() && preview->height() >= hint.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(preview->width()).arg(preview->height())));
         verifyFixedSize(dialog);
     }
 
@@ -289,16 +312,19 @@ private slots:
         const qint64 days = built.daysTo(QDate::currentDate());
         const QString dateForm = days == 0 ? QStringLiteral("Built today, %1")
             : days == 1 ? QStringLiteral("Built yesterday, %1") : QStringLiteral("Built on %1, %2 days ago");
-        QString dateLine = mark(dateForm).arg(built.toString(QStringLiteral("dddd, d MMMM yyyy")));
+        QString dateLine = mark(dateForm).arg(QLocale::system().toString(built, QStringLiteral("dddd, d MMMM yyyy")));
         if (days > 1)
             dateLine = dateLine.arg(days);
-        QTest::newRow("settings")
-            << true << "QtSettings"
-            << QSet<QString>{ "Settings", dateForm, "Running on ", " using %1 threads.", "About..." }
-            << QStringList{ "title: " + mark("Settings"), "label: " + dateLine,
-                            "label: " + mark("Running on ") + QSysInfo::prettyProductName()
-                                + mark(" using %1 threads.").arg(QThread::idealThreadCount()),
-                            "button: " + mark("About...") };
+        QSet<QString> settingsLookedUp{ "Settings", dateForm, "Running on ", " using %1 threads.", "About..." };
+        QStringList settingsChanged{ "title: " + mark("Settings"), "label: " + dateLine,
+                                     "label: " + mark("Running on ") + QSysInfo::prettyProductName()
+                                         + mark(" using %1 threads.").arg(QThread::idealThreadCount()),
+                                     "button: " + mark("About...") };
+        if (!expectOpenGL()) {
+            settingsLookedUp << noOpenGLLine;
+            settingsChanged.insert(3, "label: " + mark(noOpenGLLine));
+        }
+        QTest::newRow("settings") << true << "QtSettings" << settingsLookedUp << settingsChanged;
 
         const QString quotation = QStringLiteral("\"I prefer to live in my own little bubble of my own reality.\"");
         QTest::newRow("about")

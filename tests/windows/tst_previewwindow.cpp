@@ -36,6 +36,7 @@ private slots:
     void inputEndsNothing();
     void endsWhenTheHostIsDestroyed();
     void endsOnSigterm();
+    void withoutOpenGLEndsWithTheHost();
     void runsFromAnXScreenSaverCommandLine();
     void noHostWindowEndsAtOnce_data();
     void noHostWindowEndsAtOnce();
@@ -158,6 +159,22 @@ void TestPreviewWindow::endsOnSigterm()
     QVERIFY(saver.waitForExit(10000));
     QTRY_VERIFY(x->children(hostWindow).isEmpty());
     x->destroyWindow(hostWindow);
+}
+
+// With no OpenGL there is nothing to draw, and the saver must not fall over
+// trying: it waits in the host's area and ends with the host, with code 0.
+void TestPreviewWindow::withoutOpenGLEndsWithTheHost()
+{
+    const unsigned long hostWindow = x->createWindow(QRect(0, 0, 160, 120), 0, hostColour);
+    SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name(),
+                   { QStringLiteral("QT_XCB_GL_INTEGRATION=none") });
+    QTRY_VERIFY_WITH_TIMEOUT(!x->children(hostWindow).isEmpty(), 20000);
+    QVERIFY(saver.isRunning());
+
+    x->destroyWindow(hostWindow);
+    QVERIFY(saver.waitForExit(10000));
+    QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), 0);
 }
 
 // The line README gives for XScreenSaver's programs list, run the way

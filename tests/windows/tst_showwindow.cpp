@@ -72,6 +72,7 @@ private slots:
     void input_data();
     void input();
     void eachScreenHasItsOwnWindow();
+    void coversTheDesktop_data();
     void coversTheDesktop();
 
 private:
@@ -178,15 +179,31 @@ void TestShowWindow::eachScreenHasItsOwnWindow()
     QVERIFY(saver.isRunning());
 }
 
+void TestShowWindow::coversTheDesktop_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("black");   // all black: nothing to draw with
+
+    QTest::newRow("ratio 1") << QStringList() << false;
+    QTest::newRow("ratio 1.25") << QStringList{ "QT_SCALE_FACTOR=1.25" } << false;
+    QTest::newRow("ratio 1.5") << QStringList{ "QT_SCALE_FACTOR=1.5" } << false;
+    QTest::newRow("ratio 2") << QStringList{ "QT_SCALE_FACTOR=2" } << false;
+    QTest::newRow("no OpenGL") << QStringList{ "QT_XCB_GL_INTEGRATION=none" } << true;
+}
+
 // Over an ordinary desktop window the saver's window lies on top, asks to be
-// full screen and leaves no pixel of the desktop showing.
+// full screen and leaves no pixel of the desktop showing, at every device
+// pixel ratio; without OpenGL it is black, and a key still ends the run.
 void TestShowWindow::coversTheDesktop()
 {
+    QFETCH(QStringList, environment);
+    QFETCH(bool, black);
+
     const QRect screenRect(0, 0, 320, 240);
     const unsigned long desktop = x->createWindow(screenRect, 0, desktopColour);
     QTRY_VERIFY(xprobe::shareOf(xprobe::grab(*x, 0, screenRect), desktopColour) > 0.99);
 
-    SaverRun saver({ QStringLiteral("/s") }, server->name());
+    SaverRun saver({ QStringLiteral("/s") }, server->name(), environment);
     const unsigned long window = saverWindow(*x);
     QVERIFY(window);
     QCOMPARE(x->geometryOf(window), screenRect);
@@ -194,6 +211,13 @@ void TestShowWindow::coversTheDesktop()
     const QList<unsigned long> stack = xprobe::stacking(*x, 0);
     QVERIFY(stack.indexOf(window) > stack.indexOf(desktop));
     QTRY_VERIFY_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(*x, 0, screenRect), desktopColour) == 0.0, 10000);
+    if (black)
+        QCOMPARE(xprobe::shareOf(xprobe::grab(*x, 0, screenRect), qRgb(0, 0, 0)), 1.0);
+
+    x->tapKey("a");
+    QVERIFY(saver.waitForExit(10000));
+    QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), 0);
     x->destroyWindow(desktop);
 }
 

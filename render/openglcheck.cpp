@@ -1,0 +1,9 @@
+#include "render/openglcheck.h"
+
+#include <QOpenGLContext>
+
+bool openGLAvailable()
+{
+    QOpenGLContext context;
+    return context.create();
+}

@@ -1,0 +1,32 @@
+#include "windows/blackcover.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QPalette>
+
+BlackCover::BlackCover(QWidget *inputTarget)
+    : QWidget(nullptr)
+    , inputTarget(inputTarget)
+{
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    // As the window it stands for: no pointer, the keyboard, every move.
+    setCursor(QCursor(Qt::BlankCursor));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+bool BlackCover::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+        return QCoreApplication::sendEvent(inputTarget, event);
+    default:
+        return QWidget::event(event);
+    }
+}
