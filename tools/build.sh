@@ -1,9 +1,26 @@
 #!/usr/bin/env bash
-# Configures and builds Blobmere in build/ (Release). One build at a time on
-# this machine: a second caller waits for the first.
+# Configures and builds Blobmere (Release). One build at a time on this
+# machine: a second caller waits for the first.
+#
+#   tools/build.sh            build/ with the default Qt: Qt 6 where it is
+#                             installed, else Qt 5
+#   tools/build.sh 6          build/ with Qt 6
+#   tools/build.sh 5          build-qt5/ with Qt 5.15
+#
+# Further arguments go to CMake's configure step.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+dir="$top/build"
+options=()
+case "${1:-}" in
+    "") ;;
+    6) options=(-DBLOBMERE_QT=6) ;;
+    5) dir="$top/build-qt5"; options=(-DBLOBMERE_QT=5) ;;
+    -*) set -- "" "$@" ;;
+    *) echo "usage: $0 [5|6] [cmake option...]" >&2; exit 2 ;;
+esac
+shift || true
 . "$top/tools/build-lock.sh"
 take_build_lock
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$top/build"
+cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" "$@" >/dev/null
+cmake --build "$dir"

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the saver for Linux and for Windows (the
-# first time on a machine, Qt for Windows too: about 40 minutes), and runs
-# every test on virtual X servers: the Linux build's, which run the Windows
-# saver under wine as well, then the Windows build's own, under wine.
+# Installs what is missing, builds the saver for Linux twice, with Qt 6 in
+# build/ and with Qt 5.15 in build-qt5/, and for Windows (the first time on a
+# machine, Qt for Windows too: about 40 minutes), and runs every test on
+# virtual X servers: the Qt 6 build's, which run the Windows saver under wine
+# as well, the Windows build's own, under wine, and the Qt 5 build's. The
+# Windows-side tests of a Linux build do not depend on its Qt: the Qt 5 build
+# leaves them to the Qt 6 one.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"
 "$top/tools/build-windows.sh"
-"$top/tools/build.sh"
-status=0
-(cd "$top/build" && "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600) || status=1
-(cd "$top/build-windows" && "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600) || status=1
-exit $status
+"$top/tools/build.sh" 6
+"$top/tools/build.sh" 5 -DBLOBMERE_WIN32_TESTS=OFF
+
+failed=()
+for dir in build build-windows build-qt5; do
+    echo "=== $dir/"
+    (cd "$top/$dir" && "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600) \
+        || failed+=("$dir")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "Tests failed in: ${failed[*]}"
+    exit 1
+fi
