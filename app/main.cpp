@@ -6,7 +6,7 @@
 #include "platform/hostwindow.h"
 #include "platform/qtcompat.h"
 #include "render/openglcheck.h"
-#include "windows/blackcover.h"
+#include "windows/qtblackcover.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Blobmere"));
     const QStringList arguments = QCoreApplication::arguments();
     QList<QSharedPointer<QtMain>> windows;
-    QList<QSharedPointer<BlackCover>> covers;
+    QList<QSharedPointer<QtBlackCover>> covers;
 
     if (hostwindow::hostsFollowXScreenSaver() && isXScreenSaverCommandLine(arguments))
         return runXScreenSaverHack(arguments);
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
             windows.append(QSharedPointer<QtMain>(window));
             QWidget *shown = window;
             if (!drawable) {
-                covers.append(QSharedPointer<BlackCover>(new BlackCover(window)));
+                covers.append(QSharedPointer<QtBlackCover>(new QtBlackCover(window)));
                 shown = covers.last().data();
             }
             shown->setGeometry(screen->geometry());

@@ -8,9 +8,9 @@
 
 #include <QApplication>
 #include <QChar>
-#include <QFrame>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "windows/blackcover.h"
+#include "windows/qtblackcover.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QPalette>
 
-BlackCover::BlackCover(QWidget *inputTarget)
+QtBlackCover::QtBlackCover(QWidget *inputTarget)
     : QWidget(nullptr)
     , inputTarget(inputTarget)
 {
@@ -19,7 +19,9 @@ BlackCover::BlackCover(QWidget *inputTarget)
     setMouseTracking(true);
 }
 
-bool BlackCover::event(QEvent *event)
+QtBlackCover::~QtBlackCover() = default;
+
+bool QtBlackCover::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:

@@ -1,5 +1,5 @@
-#ifndef BLACKCOVER_H
-#define BLACKCOVER_H
+#ifndef QTBLACKCOVER_H
+#define QTBLACKCOVER_H
 
 #include <QWidget>
 
@@ -8,10 +8,13 @@
 // shown then: Qt 6 crashes composing it, and Qt 5 can only show it black.
 // The user's input goes on to the window it stands for, which ends the run
 // by its own rules.
-class BlackCover : public QWidget
+class QtBlackCover : public QWidget
 {
+    Q_OBJECT
+
 public:
-    explicit BlackCover(QWidget *inputTarget);
+    explicit QtBlackCover(QWidget *inputTarget);
+    ~QtBlackCover() override;
 
 protected:
     bool event(QEvent *event) override;
@@ -20,4 +23,4 @@ private:
     QWidget *inputTarget;
 };
 
-#endif // BLACKCOVER_H
+#endif // QTBLACKCOVER_H
