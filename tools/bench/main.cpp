@@ -101,6 +101,7 @@ int main(int argc, char *argv[])
         out << "cannot build the literal march: " << literal.errorString() << '\n';
         return 1;
     }
+    out << "Qt " << qVersion() << '\n';
     out << "renderer: " << shipped.rendererName() << ", " << shipped.samples() << " samples; "
         << frameCount << " frames per size, best of " << repeats << ", iTime " << frameTime(0) << " to " << frameTime(frameCount - 1) << "\n\n";
 
