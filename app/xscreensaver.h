@@ -2,8 +2,7 @@
 #define XSCREENSAVER_H
 
 #include <QString>
-
-class QStringList;
+#include <QtContainerFwd>
 
 // XScreenSaver starts its hacks in a window of its own choosing: with --root
 // (the window whose id is in XSCREENSAVER_WINDOW, or the root window) or with

@@ -110,16 +110,26 @@ void TestDebPackage::holdsTheInstalledFiles()
 }
 
 // dpkg-shlibdeps found Qt, OpenGL and xcb, and the C and C++ run-times they
-// stand on, and nothing else.
+// stand on, and nothing else. Qt's packages are those of the Qt the saver was
+// built with, and so is OpenGL's: Qt 6 links the vendor-neutral libOpenGL,
+// which the saver's own OpenGL calls then go through as well.
 void TestDebPackage::dependsOnTheLibrariesItLinks()
 {
     const QString depends = field("Depends");
     const QStringList names = packageNames(depends);
-    for (const char *needed : { "libc6", "libgl1", "libqt5core5a", "libqt5gui5", "libqt5widgets5",
-                                "libstdc++6", "libxcb1" })
-        QVERIFY2(names.contains(QLatin1String(needed)), qPrintable(depends));
-    const QStringList allowed = { "libc6", "libgcc-s1", "libgl1", "libqt5core5a", "libqt5gui5",
-                                  "libqt5gui5-gles", "libqt5widgets5", "libstdc++6", "libxcb1" };
+    const QMap<int, QStringList> qtPackages = {
+        { 5, { "libqt5core5a", "libqt5gui5", "libqt5widgets5", "libgl1" } },
+        { 6, { "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6opengl6", "libqt6openglwidgets6",
+               "libopengl0" } },
+    };
+    QVERIFY(qtPackages.contains(QT_VERSION_MAJOR));
+    const QStringList needed = QStringList{ "libc6", "libstdc++6", "libxcb1" }
+        + qtPackages.value(QT_VERSION_MAJOR);
+    for (const QString &name : needed)
+        QVERIFY2(names.contains(name), qPrintable(depends));
+    // The OpenGL ES build of Qt's GUI library stands in for the desktop one.
+    const QStringList allowed = needed
+        + QStringList{ "libgcc-s1", QStringLiteral("%1-gles").arg(qtPackages.value(QT_VERSION_MAJOR).at(1)) };
     for (const QString &name : names)
         QVERIFY2(allowed.contains(name), qPrintable(depends));
     QVERIFY(!names.contains(QLatin1String("xscreensaver")));
