@@ -19,8 +19,8 @@ done
 out=$(mktemp -d)
 trap 'if [ -n "${BLOBMERE_BENCH_KEEP:-}" ]; then mkdir -p "$BLOBMERE_BENCH_KEEP"; cp "$out"/*.txt "$BLOBMERE_BENCH_KEEP"; fi; rm -rf "$out"' EXIT
 
-exec 9>"${TMPDIR:-/tmp}/blobmere-build.lock"
-flock 9
+. "$top/tools/build-lock.sh"
+take_build_lock
 for round in $(seq "$rounds"); do
     for qt in 6 5; do
         echo "round $round, Qt $qt" >&2
