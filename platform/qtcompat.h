@@ -19,9 +19,9 @@ namespace qtcompat {
 // a ratio of 1.0104. Qt 5 keeps the ratio at 1 and the resolution as the
 // screen gives it. Rounding the ratio down to whole steps (up from x.75)
 // keeps Qt 6 where Qt 5 is, up to 167 dpi: the same logical resolution, the
-// same size hints and dialogs. A ratio set by the user (QT_SCALE_FACTOR, or
-// QT_SCALE_FACTOR_ROUNDING_POLICY) still applies, fractional or not. Call
-// before the application object is made.
+// same size hints and dialogs. A ratio the user sets with QT_SCALE_FACTOR
+// still applies, fractional or not. Call before the application object is
+// made.
 inline void useWholeScreenScaleFactors()
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
