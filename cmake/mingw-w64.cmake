@@ -25,12 +25,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # linked in, so nothing but Windows' own DLLs is needed beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Tests and tools built here run under wine.
-find_program(BLOBMERE_WINE NAMES wine)
-if(BLOBMERE_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${BLOBMERE_WINE})
-endif()
-
 # Release builds leave out symbols and the parts of the static Qt that
 # nothing calls.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s -Wl,--gc-sections")

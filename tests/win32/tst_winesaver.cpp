@@ -203,7 +203,7 @@ void TestWineSaver::previewInTheHostsArea()
     QString why;
     for (clock.restart(); !drawn && clock.elapsed() < 60000; QTest::qWait(500)) {
         for (unsigned long window : windowsOfSize(*x, areaRect.size())) {
-            drawable = grabWindow(*x, window);
+            drawable = x->windowImage(window);
             if (looksLikeScene(drawable, &why)) {
                 drawn = true;
                 break;

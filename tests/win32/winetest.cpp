@@ -9,7 +9,6 @@
 #include <QTest>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 WineRun::WineRun(const QString &program, const QStringList &arguments, const QString &displayName)
 {
@@ -124,20 +123,4 @@ QList<unsigned long> windowsOfSize(XSession &x, const QSize &size)
     for (int screen = 0; screen < x.screenCount(); ++screen)
         collectWindowsOfSize(x, RootWindow(x.handle(), screen), size, &found);
     return found;
-}
-
-QImage grabWindow(XSession &x, unsigned long window)
-{
-    const QSize size = x.geometryOf(window).size();
-    XImage *image = XGetImage(x.handle(), window, 0, 0, unsigned(size.width()), unsigned(size.height()),
-                              AllPlanes, ZPixmap);
-    if (!image)
-        return QImage();
-    QImage result(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int column = 0; column < size.width(); ++column)
-            result.setPixel(column, y, QRgb(XGetPixel(image, column, y) & 0xffffff));
-    }
-    XDestroyImage(image);
-    return result;
 }

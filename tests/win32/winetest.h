@@ -47,7 +47,5 @@ bool waitForScene(XSession &x, const QRect &rect, const QString &name, int timeo
 // Every X window on the display, at any depth, of the given size.
 QList<unsigned long> windowsOfSize(XSession &x, const QSize &size);
 
-// What an X window holds, read from the window itself.
-QImage grabWindow(XSession &x, unsigned long window);
 
 #endif // WINETEST_H
