@@ -7,13 +7,18 @@
 # Sets BLOBMERE_QT_LIBRARIES: what the saver's library links. Qt 6 moved
 # QOpenGLWidget into OpenGLWidgets and QOpenGLBuffer and QOpenGLShaderProgram
 # into OpenGL; Qt 5 has them in Widgets and Gui (its own OpenGL module is the
-# old QGLWidget one, which the saver does not use).
+# old QGLWidget one, which the saver does not use). On X11 the preview works
+# on Qt's own X connection, which Qt 6 gives through QtGui's native interface
+# and Qt 5 through its X11Extras module.
 
 set(BLOBMERE_QT "" CACHE STRING "Qt major version to build with: 5 or 6 (empty: 6 where installed, else 5)")
 set_property(CACHE BLOBMERE_QT PROPERTY STRINGS "" 5 6)
 
 set(blobmere_qt6_components Core Gui Widgets OpenGL OpenGLWidgets)
 set(blobmere_qt5_components Core Gui Widgets)
+if(NOT WIN32)
+    list(APPEND blobmere_qt5_components X11Extras)
+endif()
 
 if(NOT BLOBMERE_QT)
     # A cross build takes only a Qt 6 given for its target (CMAKE_PREFIX_PATH,
@@ -39,6 +44,9 @@ elseif(BLOBMERE_QT STREQUAL "5")
     find_package(Qt5 5.15 REQUIRED COMPONENTS ${blobmere_qt5_components})
     set(BLOBMERE_QT_VERSION ${Qt5_VERSION})
     set(BLOBMERE_QT_LIBRARIES Qt::Core Qt::Gui Qt::Widgets)
+    if(NOT WIN32)
+        list(APPEND BLOBMERE_QT_LIBRARIES Qt::X11Extras)
+    endif()
 else()
     message(FATAL_ERROR "BLOBMERE_QT is '${BLOBMERE_QT}': give 5 or 6")
 endif()

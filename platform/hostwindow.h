@@ -5,8 +5,9 @@
 
 // The few native window operations that the preview needs from the system
 // that hosts it: on Windows the Win32 calls of the same names, on X11 their
-// counterparts on X window ids. Plain C++ so that either side can be built
-// and tried without Qt.
+// counterparts on X window ids, made on Qt's own X connection. Plain C++ on
+// the outside; on X11 the application object must exist, on Qt's xcb
+// platform: without it no window exists and nothing is done.
 namespace hostwindow {
 
 // A native window: an HWND on Windows, an X window id on X11.

@@ -1,5 +1,8 @@
 #include "platform/hostwindow.h"
 
+#include "platform/qtcompat.h"
+
+#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -11,17 +14,17 @@ namespace hostwindow {
 
 namespace {
 
-// A connection of our own, opened on first use from DISPLAY. Every request
-// that can fail is checked and its error freed here, so a window that has
-// gone never reaches an error handler: not Xlib's process-wide one, and not
-// the one of the toolkit's own connection.
-xcb_connection_t *connection(int *defaultScreen = nullptr)
+// Qt's own connection, to the display Qt was given, which is where the
+// saver's windows are: a connection of our own, from DISPLAY, could name
+// another display, and would see a window Qt has just created only once Qt
+// has sent it. Every request that can fail is checked and its error freed
+// here, so a window that has gone never reaches an error handler: Qt's
+// reader reports only the errors of requests nobody checks. Null where Qt
+// does not run on X.
+xcb_connection_t *connection()
 {
-    static int screenNumber = 0;
-    static xcb_connection_t *const shared = xcb_connect(nullptr, &screenNumber);
-    if (defaultScreen)
-        *defaultScreen = screenNumber;
-    return xcb_connection_has_error(shared) ? nullptr : shared;
+    xcb_connection_t *c = qtcompat::x11Connection();
+    return c && !xcb_connection_has_error(c) ? c : nullptr;
 }
 
 // X window ids are 32-bit; 0 and anything wider names no window.
@@ -57,6 +60,12 @@ void setParent(Handle child, Handle parent)
     xcb_window_t parentId = 0;
     if (!c || !toWindowId(child, &childId) || !toWindowId(parent, &parentId))
         return;
+    // Requests on one connection reach the server in the order they were
+    // made, and Qt's Xlib requests wait in Xlib's buffer until flushed: sent
+    // first, they have made the child before the server moves it. The check
+    // waits for the server's answer, so the child is in its host on return.
+    if (Display *display = qtcompat::x11Display())
+        XFlush(display);
     std::free(xcb_request_check(c, xcb_reparent_window_checked(c, childId, parentId, 0, 0)));
 }
 
@@ -90,10 +99,12 @@ bool hostsFollowXScreenSaver()
 
 Handle rootWindow()
 {
-    int screenNumber = 0;
-    xcb_connection_t *c = connection(&screenNumber);
+    xcb_connection_t *c = connection();
     if (!c)
         return 0;
+    // The display's default screen, as its name says (":0.1" the second).
+    Display *display = qtcompat::x11Display();
+    int screenNumber = display ? DefaultScreen(display) : 0;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (; screens.rem > 0; xcb_screen_next(&screens), --screenNumber) {
         if (screenNumber == 0)

@@ -9,6 +9,10 @@
 #include <QProcess>
 #include <QtGlobal>
 
+#if !defined(Q_OS_WIN) && QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+#include <QX11Info>
+#endif
+
 #include <functional>
 #include <utility>
 
@@ -49,6 +53,33 @@ protected:
 private:
     std::function<void()> childSetup;
 };
+
+#if !defined(Q_OS_WIN)
+// The X connection Qt's xcb platform works on, and its Xlib display: those
+// of the display Qt was given, by DISPLAY or by its -display argument. Null
+// before the application object exists and under any other platform
+// (Wayland, offscreen). Qt 6 hands them out through QtGui's native
+// interface, Qt 5 through its X11Extras module.
+inline xcb_connection_t *x11Connection()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+#else
+    return QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr;
+#endif
+}
+
+inline Display *x11Display()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+#else
+    return QX11Info::isPlatformX11() ? QX11Info::display() : nullptr;
+#endif
+}
+#endif
 
 } // namespace qtcompat
 

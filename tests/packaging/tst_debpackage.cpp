@@ -109,21 +109,22 @@ void TestDebPackage::holdsTheInstalledFiles()
     QCOMPARE(files, installtree::expectedFiles);
 }
 
-// dpkg-shlibdeps found Qt, OpenGL and xcb, and the C and C++ run-times they
-// stand on, and nothing else. Qt's packages are those of the Qt the saver was
-// built with, and so is OpenGL's: Qt 6 links the vendor-neutral libOpenGL,
-// which the saver's own OpenGL calls then go through as well.
+// dpkg-shlibdeps found Qt, OpenGL, xcb and Xlib, and the C and C++ run-times
+// they stand on, and nothing else. Qt's packages are those of the Qt the saver
+// was built with (Qt 5's X11Extras hands out Qt's X connection), and so is
+// OpenGL's: Qt 6 links the vendor-neutral libOpenGL, which the saver's own
+// OpenGL calls then go through as well.
 void TestDebPackage::dependsOnTheLibrariesItLinks()
 {
     const QString depends = field("Depends");
     const QStringList names = packageNames(depends);
     const QMap<int, QStringList> qtPackages = {
-        { 5, { "libqt5core5a", "libqt5gui5", "libqt5widgets5", "libgl1" } },
+        { 5, { "libqt5core5a", "libqt5gui5", "libqt5widgets5", "libqt5x11extras5", "libgl1" } },
         { 6, { "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6opengl6", "libqt6openglwidgets6",
                "libopengl0" } },
     };
     QVERIFY(qtPackages.contains(QT_VERSION_MAJOR));
-    const QStringList needed = QStringList{ "libc6", "libstdc++6", "libxcb1" }
+    const QStringList needed = QStringList{ "libc6", "libstdc++6", "libxcb1", "libx11-6" }
         + qtPackages.value(QT_VERSION_MAJOR);
     for (const QString &name : needed)
         QVERIFY2(names.contains(name), qPrintable(depends));

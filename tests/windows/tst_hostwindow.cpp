@@ -1,17 +1,46 @@
 #include "common/xsession.h"
 #include "platform/hostwindow.h"
 
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QtTest>
 
-// The X11 host-window layer on its own, against real windows of a private
-// server. The layer opens its connection from DISPLAY on first use, so the
-// server is chosen before any test runs.
+#include <vector>
+
+namespace {
+
+// The screen Qt is given, and the layer with it: the server's second, while
+// DISPLAY names the first.
+const int qtScreen = 1;
+const QSize qtScreenSize(640, 480);
+
+QStringList xErrors;
+QtMessageHandler defaultHandler = nullptr;
+
+// X errors that Qt reports from its own connection.
+// Qt 6 tells of them only among the xcb platform's debug messages, which
+// initTestCase turns on; the rest of those goes unprinted.
+void noteXErrors(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("XCB error")))
+        xErrors.append(message);
+    else if (type == QtDebugMsg && qstrcmp(context.category, "qt.qpa.xcb") == 0)
+        return;
+    defaultHandler(type, context, message);
+}
+
+} // namespace
+
+// The X11 host-window layer on its own, against real windows. It works on
+// Qt's connection: the application here is given the X server's second
+// screen with Qt's -display argument, while DISPLAY names the first.
 class TestHostWindow : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void isWindowEndsWithTheWindow();
     void isWindowIsFalseForWhatIsNoWindow_data();
     void isWindowIsFalseForWhatIsNoWindow();
@@ -20,20 +49,25 @@ private slots:
     void getClientRectOfAGoneWindowIsEmpty();
     void setParentMakesTheChild();
     void setParentToAGoneWindowLeavesTheChild();
+    void goneWindowsRaiseNoXError();
     void rootWindowIsTheScreensRoot();
 
 private:
-    QScopedPointer<VirtualDisplay> server;
     QScopedPointer<XSession> x;
 };
 
 void TestHostWindow::initTestCase()
 {
-    server.reset(new VirtualDisplay({ QSize(640, 480) }));
-    QVERIFY(server->isRunning());
-    qputenv("DISPLAY", server->name().toLocal8Bit());
-    x.reset(new XSession(server->name()));
+    x.reset(new XSession());
     QVERIFY(x->isOpen());
+    QCOMPARE(x->screenCount(), 2);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.xcb.debug=true"));
+    defaultHandler = qInstallMessageHandler(noteXErrors);
+}
+
+void TestHostWindow::cleanupTestCase()
+{
+    qInstallMessageHandler(defaultHandler);
 }
 
 void TestHostWindow::isWindowEndsWithTheWindow()
@@ -118,18 +152,57 @@ void TestHostWindow::setParentToAGoneWindowLeavesTheChild()
     x->destroyWindow(child);
 }
 
-// Where --root draws when XScreenSaver names no window: the whole screen.
+// Every call on a window that has gone, in either role, fails quietly: Qt,
+// whose connection the layer shares, hears of no error.
+void TestHostWindow::goneWindowsRaiseNoXError()
+{
+    const unsigned long gone = x->createWindow(QRect(0, 0, 10, 10), qtScreen);
+    x->destroyWindow(gone);
+    const unsigned long window = x->createWindow(QRect(0, 0, 40, 30), qtScreen);
+    QVERIFY(!hostwindow::isWindow(gone));
+    QCOMPARE(hostwindow::getClientRect(gone).right, 0L);
+    hostwindow::setParent(window, gone);
+    hostwindow::setParent(gone, window);
+    x->destroyWindow(window);
+
+    // An error would come in on Qt's connection after the requests' answers:
+    // one more round trip there, then time for Qt to report it.
+    QVERIFY(!hostwindow::isWindow(window));
+    QTest::qWait(200);
+    QVERIFY2(xErrors.isEmpty(), qPrintable(xErrors.join(QLatin1Char('\n'))));
+}
+
+// Where --root draws when XScreenSaver names no window: the whole of the
+// screen the display Qt was given names, not the one of DISPLAY.
 void TestHostWindow::rootWindowIsTheScreensRoot()
 {
     QVERIFY(hostwindow::hostsFollowXScreenSaver());
-    const unsigned long window = x->createWindow(QRect(0, 0, 10, 10));
+    const unsigned long window = x->createWindow(QRect(0, 0, 10, 10), qtScreen);
     const unsigned long root = x->parentOf(window);
     x->destroyWindow(window);
     QCOMPARE(quint64(hostwindow::rootWindow()), quint64(root));
     const hostwindow::ClientRect client = hostwindow::getClientRect(hostwindow::rootWindow());
-    QCOMPARE(client.right, 640L);
-    QCOMPARE(client.bottom, 480L);
+    QCOMPARE(client.right, long(qtScreenSize.width()));
+    QCOMPARE(client.bottom, long(qtScreenSize.height()));
 }
 
-QTEST_GUILESS_MAIN(TestHostWindow)
+int main(int argc, char **argv)
+{
+    // DISPLAY is ":N", a server with two screens; Qt is given ":N.1".
+    QByteArray display = qgetenv("DISPLAY");
+    const int dot = display.indexOf('.', display.indexOf(':'));
+    if (dot >= 0)
+        display.truncate(dot);
+    display += '.' + QByteArray::number(qtScreen);
+    QByteArray option("-display");
+    std::vector<char *> arguments(argv, argv + argc);
+    arguments.push_back(option.data());
+    arguments.push_back(display.data());
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    QGuiApplication application(count, arguments.data());
+    TestHostWindow test;
+    return QTest::qExec(&test, count, arguments.data());
+}
+
 #include "tst_hostwindow.moc"

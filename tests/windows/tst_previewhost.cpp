@@ -3,6 +3,7 @@
 #include "common/xsession.h"
 #include "platform/qtcompat.h"
 
+#include <QLoggingCategory>
 #include <QtTest>
 
 namespace {
@@ -19,10 +20,14 @@ QStringList xErrors;
 QtMessageHandler defaultHandler = nullptr;
 
 // X errors that Qt's own connection reports about the preview's window.
+// Qt 6 tells of them only among the xcb platform's debug messages, which
+// initTestCase turns on; the rest of those goes unprinted.
 void noteXErrors(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (message.contains(QLatin1String("XCB error")))
         xErrors.append(message);
+    else if (type == QtDebugMsg && qstrcmp(context.category, "qt.qpa.xcb") == 0)
+        return;
     defaultHandler(type, context, message);
 }
 
@@ -52,6 +57,7 @@ void TestPreviewHost::initTestCase()
 {
     x.reset(new XSession());
     QVERIFY(x->isOpen());
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.xcb.debug=true"));
     defaultHandler = qInstallMessageHandler(noteXErrors);
 }
 

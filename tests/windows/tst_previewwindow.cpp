@@ -33,6 +33,7 @@ private slots:
     void initTestCase();
     void embedsInTheHost_data();
     void embedsInTheHost();
+    void embedsOnTheDisplayQtIsGiven();
     void inputEndsNothing();
     void endsWhenTheHostIsDestroyed();
     void endsOnSigterm();
@@ -100,6 +101,36 @@ void TestPreviewWindow::embedsInTheHost()
     }
     QVERIFY(saver.isRunning());
     x->destroyWindow(hostWindow);
+}
+
+// Qt's -display argument names the host's display, DISPLAY another one: the
+// saver's window lives in the host and draws there, and no window of the
+// saver is mapped on either display's root, as a stray top-level would be.
+void TestPreviewWindow::embedsOnTheDisplayQtIsGiven()
+{
+    VirtualDisplay elsewhere({ QSize(320, 240) });
+    QVERIFY(elsewhere.isRunning());
+    XSession elsewhereX(elsewhere.name());
+    QVERIFY(elsewhereX.isOpen());
+    const QRect host(40, 30, 160, 120);
+    const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
+    xprobe::watchMaps(*x, 0);
+    xprobe::watchMaps(elsewhereX, 0);
+
+    // Qt 6 prints X errors only among the xcb platform's debug messages.
+    SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow), QStringLiteral("-display"), server->name() },
+                   elsewhere.name(), { QStringLiteral("QT_LOGGING_RULES=qt.qpa.xcb.debug=true") });
+    const unsigned long child = xprobe::embeddedWindow(*x, hostWindow);
+    QVERIFY2(child, saver.standardError().constData());
+    QCOMPARE(x->geometryOf(child), QRect(QPoint(0, 0), host.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(*x, 0, host), hostColour), 0.0, 10000);
+    QVERIFY(!xprobe::sawAMap(*x));
+    QVERIFY(!xprobe::sawAMap(elsewhereX));
+
+    x->destroyWindow(hostWindow);
+    QVERIFY(saver.waitForExit(10000));
+    QCOMPARE(saver.exitCode(), 0);
+    QVERIFY2(quiet(saver.standardError()), saver.standardError().constData());
 }
 
 void TestPreviewWindow::inputEndsNothing()
