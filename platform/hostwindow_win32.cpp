@@ -18,9 +18,21 @@ bool isWindow(Handle window)
     return IsWindow(toHwnd(window)) != FALSE;
 }
 
+// SetParent leaves the styles as they were, and a top-level window given a
+// parent that way stays top-level to the system: GetParent does not name
+// the host, and a click on it can take activation and focus from the
+// host's dialog. The window becomes a child in style first, as SetParent's
+// documentation asks; should the host be gone, it stays as it was.
 void setParent(Handle child, Handle parent)
 {
-    SetParent(toHwnd(child), toHwnd(parent));
+    const HWND window = toHwnd(child);
+    const HWND host = toHwnd(parent);
+    if (!IsWindow(window) || !IsWindow(host))
+        return;
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    SetWindowLongPtrW(window, GWL_STYLE, (style & ~LONG_PTR(WS_POPUP)) | WS_CHILD);
+    if (!SetParent(window, host))
+        SetWindowLongPtrW(window, GWL_STYLE, style);
 }
 
 ClientRect getClientRect(Handle window)

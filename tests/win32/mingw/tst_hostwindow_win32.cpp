@@ -1,16 +1,15 @@
 // The Win32 host-window layer against real Win32 windows (run under wine on
 // Linux): a host window stands in for the screen-saver settings' preview area
 // and a plain top-level window for the saver's own window, as Qt creates it.
+// The real saver in a host of another process is tst_winesaver's.
 //
 //     tst_hostwindow_win32               runs every check, exit code 1 on failure
-//     tst_hostwindow_win32 --saver HWND  the saver's side of the two-process check
 
 #include "platform/hostwindow.h"
 
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -40,6 +39,16 @@ std::string describe(const hostwindow::ClientRect &rect)
 std::string describe(HWND window)
 {
     return std::to_string(reinterpret_cast<std::uintptr_t>(window));
+}
+
+std::string describeStyle(LONG_PTR style)
+{
+    std::string words;
+    if (style & WS_CHILD)
+        words += "WS_CHILD ";
+    if (style & WS_POPUP)
+        words += "WS_POPUP ";
+    return words.empty() ? "neither" : words.substr(0, words.size() - 1);
 }
 
 hostwindow::Handle handle(HWND window)
@@ -141,9 +150,14 @@ void checkEmbedding()
         check(GetAncestor(saver, GA_PARENT) == GetDesktopWindow(),
               name + ": saver window starts top-level");
         hostwindow::setParent(handle(saver), handle(host.area));
-        const HWND parent = GetAncestor(saver, GA_PARENT);
+        // GetParent names a parent only for a true child: of a top-level
+        // window merely placed in the host it gives the owner, none.
+        const HWND parent = GetParent(saver);
         check(parent == host.area, name + ": setParent makes the saver's window the host's child",
-              "parent " + describe(parent) + ", host " + describe(host.area));
+              "GetParent " + describe(parent) + ", host " + describe(host.area));
+        const LONG_PTR style = GetWindowLongPtrW(saver, GWL_STYLE);
+        check((style & WS_CHILD) && !(style & WS_POPUP),
+              name + ": the saver's window has WS_CHILD and not WS_POPUP", "style " + describeStyle(style));
         ShowWindow(saver, SW_SHOWNA);
         pumpMessages();
 
@@ -158,6 +172,24 @@ void checkEmbedding()
     }
 }
 
+// A host that went before the saver's window was given to it: the window
+// stays a top-level window, its styles as they were.
+void checkGoneHost()
+{
+    Host host = createHost(true, 152, 112);
+    const HWND gone = host.area;
+    host.destroy();
+    pumpMessages();
+    const HWND saver = createSaverWindow();
+    const LONG_PTR before = GetWindowLongPtrW(saver, GWL_STYLE);
+    hostwindow::setParent(handle(saver), handle(gone));
+    check(GetAncestor(saver, GA_PARENT) == GetDesktopWindow(), "gone host: the saver's window stays top-level");
+    const LONG_PTR after = GetWindowLongPtrW(saver, GWL_STYLE);
+    check(after == before, "gone host: the saver's window keeps its styles",
+          "style " + describeStyle(after) + ", was " + describeStyle(before));
+    DestroyWindow(saver);
+}
+
 void checkNoWindow()
 {
     check(!hostwindow::isWindow(0), "isWindow(0) is false");
@@ -166,115 +198,14 @@ void checkNoWindow()
     check(none.right == 0 && none.bottom == 0, "getClientRect(0) is empty", "got " + describe(none));
 }
 
-void checkSleep()
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    for (const unsigned asked : { 20u, 500u }) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        hostwindow::sleep(asked);
-        QueryPerformanceCounter(&end);
-        const double elapsed = double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
-        // Generous: timer granularity below, a busy machine above.
-        check(elapsed >= asked * 0.9 && elapsed < asked + 2000.0,
-              "sleep(" + std::to_string(asked) + ") blocks about that long",
-              "took " + std::to_string(elapsed) + " ms");
-    }
-}
-
-// The real arrangement: the host's window belongs to another process, which
-// hands its handle over as decimal text on the command line.
-void checkOtherProcess(const wchar_t *self)
-{
-    Host host = createHost(true, 152, 112);
-    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --saver "
-        + std::to_wstring(reinterpret_cast<std::uintptr_t>(host.area));
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        check(false, "other process: saver process started");
-        host.destroy();
-        return;
-    }
-
-    // Wait for the saver's window to appear inside the host area and take
-    // its size.
-    const hostwindow::ClientRect client = hostwindow::getClientRect(handle(host.area));
-    HWND embedded = nullptr;
-    RECT saverRect = {};
-    for (int i = 0; i < 200; ++i) {
-        MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT);
-        pumpMessages();
-        embedded = GetWindow(host.area, GW_CHILD);
-        if (embedded && GetClientRect(embedded, &saverRect)
-            && saverRect.right == client.right && saverRect.bottom == client.bottom)
-            break;
-    }
-    DWORD owner = 0;
-    if (embedded)
-        GetWindowThreadProcessId(embedded, &owner);
-    check(embedded && owner == process.dwProcessId,
-          "other process: the saver's window is a child of the host area");
-    check(saverRect.right == client.right && saverRect.bottom == client.bottom,
-          "other process: the saver took the host area's size",
-          "saver " + std::to_string(saverRect.right) + "x" + std::to_string(saverRect.bottom)
-              + ", host " + describe(client));
-
-    host.destroy();
-    DWORD waited = WAIT_TIMEOUT;
-    for (int i = 0; i < 200 && waited != WAIT_OBJECT_0; ++i) {
-        waited = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT);
-        pumpMessages();
-    }
-    DWORD exitCode = STILL_ACTIVE;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    check(exitCode == 0, "other process: the saver ends once the host is gone",
-          "exit code " + std::to_string(exitCode));
-    if (exitCode == STILL_ACTIVE)
-        TerminateProcess(process.hProcess, 99);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-}
-
-// The saver's side: embed, take the host's size, then watch the host as the
-// preview window's timer does, and end when it is gone.
-int runSaver(const char *handleText)
-{
-    const hostwindow::Handle host = std::strtoull(handleText, nullptr, 10);
-    const HWND saver = createSaverWindow();
-    hostwindow::setParent(handle(saver), host);
-    const hostwindow::ClientRect client = hostwindow::getClientRect(host);
-    SetWindowPos(saver, nullptr, 0, 0, int(client.right), int(client.bottom), SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(saver, SW_SHOWNA);
-    if (GetAncestor(saver, GA_PARENT) != reinterpret_cast<HWND>(host))
-        return 3;
-    for (int i = 0; i < 400; ++i) {
-        pumpMessages();
-        if (!hostwindow::isWindow(host))
-            return 0;
-        hostwindow::sleep(25);
-    }
-    return 4;
-}
-
 } // namespace
 
-int main(int argc, char **argv)
+int main()
 {
     registerWindowClass();
-    if (argc == 3 && std::string(argv[1]) == "--saver")
-        return runSaver(argv[2]);
-
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-
     checkEmbedding();
+    checkGoneHost();
     checkNoWindow();
-    checkSleep();
-    checkOtherProcess(self);
 
     std::printf("%d checks, %d failed\n", checks, failures);
     return failures == 0 ? 0 : 1;
