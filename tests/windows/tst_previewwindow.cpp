@@ -126,11 +126,13 @@ void TestPreviewWindow::embedsOnTheDisplayQtIsGiven()
     QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(*x, 0, host), hostColour), 0.0, 10000);
     QVERIFY(!xprobe::sawAMap(*x));
     QVERIFY(!xprobe::sawAMap(elsewhereX));
+    // Until the host goes: then Qt's own requests to unmap and destroy the
+    // window that went with it fail, which is no fault of the saver's.
+    QVERIFY2(quiet(saver.standardError()), saver.standardError().constData());
 
     x->destroyWindow(hostWindow);
     QVERIFY(saver.waitForExit(10000));
     QCOMPARE(saver.exitCode(), 0);
-    QVERIFY2(quiet(saver.standardError()), saver.standardError().constData());
 }
 
 void TestPreviewWindow::inputEndsNothing()
