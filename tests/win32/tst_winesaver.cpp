@@ -172,8 +172,9 @@ void TestWineSaver::showMode()
     QCOMPARE(saver.exitCode(), 0);
 }
 
-// The host's preview area holds the saver's window at its size, drawing the
-// scene; when the area goes, the saver ends with code 0.
+// The host's preview area holds the saver's window at its size, a true
+// child of the area (GetParent names it; WS_CHILD, not WS_POPUP), drawing
+// the scene; when the area goes, the saver ends with code 0.
 //
 // Wine shows no window of one process inside another's: a plain GDI child
 // window painted by a second process stays as blank there as the saver's.
@@ -187,16 +188,19 @@ void TestWineSaver::previewInTheHostsArea()
     QCOMPARE(area.first(), QStringLiteral("area"));
     const QRect areaRect = parseRect(area, 1);
 
-    QString child;
+    QStringList child;
     QElapsedTimer clock;
     clock.start();
     do {
         QTest::qWait(500);
         host.write("report\n");
-        child = host.readLine(10000);
-    } while (child != QLatin1String("child ") + area.mid(1).join(QLatin1Char(' ')) && clock.elapsed() < 60000);
-    QCOMPARE(child.split(QLatin1Char(' ')).first(), QStringLiteral("child"));
-    QCOMPARE(parseRect(child.split(QLatin1Char(' ')), 1), areaRect);
+        child = host.readLine(10000).split(QLatin1Char(' '));
+    } while ((child.first() != QLatin1String("child") || parseRect(child, 1) != areaRect)
+             && clock.elapsed() < 60000);
+    QCOMPARE(child.first(), QStringLiteral("child"));
+    QCOMPARE(parseRect(child, 1), areaRect);
+    QCOMPARE(child.value(5), QStringLiteral("area"));        // GetParent
+    QCOMPARE(child.value(6), QStringLiteral("WS_CHILD"));    // and no WS_POPUP
 
     bool drawn = false;
     QImage drawable;

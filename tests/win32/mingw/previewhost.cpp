@@ -4,7 +4,10 @@
 // is done. It reports on standard output, one line each:
 //
 //     area X Y W H          the preview area on the screen
-//     child X Y W H         the saver's window inside the area
+//     child X Y W H P S     the saver's window inside the area; P what GetParent
+//                           says of it ("area", "none" or "other"), S its
+//                           styles ("WS_CHILD", "WS_POPUP", both joined by
+//                           "+", or "neither")
 //     nochild               no window of the saver's is in the area
 //     exit CODE MS          the saver ended with CODE, MS milliseconds after the area went
 //     timeout MS            the saver still ran MS milliseconds after the area went
@@ -87,12 +90,31 @@ void reportExit(const PROCESS_INFORMATION &process, DWORD timeoutMs)
     TerminateProcess(process.hProcess, 99);
 }
 
+// GetParent names the area only when the saver's window is a true child of
+// it; a top-level window merely placed there gives its owner, none.
+std::string parentText(HWND child, HWND area)
+{
+    const HWND parent = GetParent(child);
+    return parent == area ? "area" : parent ? "other" : "none";
+}
+
+std::string styleText(HWND window)
+{
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    std::string text;
+    if (style & WS_CHILD)
+        text = "WS_CHILD";
+    if (style & WS_POPUP)
+        text += text.empty() ? "WS_POPUP" : "+WS_POPUP";
+    return text.empty() ? "neither" : text;
+}
+
 void reportChild(HWND area)
 {
     HWND child = GetWindow(area, GW_CHILD);
     RECT rect = {};
     if (child && GetWindowRect(child, &rect))
-        say("child " + rectText(rect));
+        say("child " + rectText(rect) + " " + parentText(child, area) + " " + styleText(child));
     else
         say("nochild");
 }
