@@ -6,11 +6,7 @@
 // the difference is bridged here and nowhere else.
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QtGlobal>
-
-#include <functional>
-#include <utility>
 
 namespace qtcompat {
 
@@ -26,29 +22,6 @@ inline void useWholeScreenScaleFactors()
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 }
-
-// A process that runs a function in the child between fork and exec. Qt 6
-// takes the function; Qt 5 calls a virtual function that a subclass
-// overrides.
-class ProcessWithChildSetup : public QProcess
-{
-public:
-    explicit ProcessWithChildSetup(std::function<void()> setup)
-        : childSetup(std::move(setup))
-    {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-        setChildProcessModifier(childSetup);
-#endif
-    }
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-protected:
-    void setupChildProcess() override { childSetup(); }
-#endif
-
-private:
-    std::function<void()> childSetup;
-};
 
 } // namespace qtcompat
 
