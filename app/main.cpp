@@ -42,10 +42,10 @@ int runPreview(const QString &handleText)
         return result;
     }
     preview->show();
-    // The show handler gives up, and keeps the window off the screen, when
-    // the host goes before it could be found; a host that goes later ends
-    // the run through the timer, with code 0.
-    if (preview->testAttribute(Qt::WA_DontShowOnScreen))
+    // The show handler gives up when the host goes before it could be
+    // found; a host that goes later ends the run through the timer, with
+    // code 0.
+    if (preview->gaveUpOnHost())
         return ExitNoHostWindow;
     const int result = QApplication::exec();
     preview.reset();

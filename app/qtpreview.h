@@ -18,6 +18,11 @@ public:
     // draw in, and showing the window would put it on the desktop instead.
     bool hasHostWindow() const;
 
+    // True once showing has given up waiting for a host window that went
+    // before the preview could run: the window stays off the screen and the
+    // run has nothing to draw in.
+    bool gaveUpOnHost() const;
+
 protected:
     void timerEvent(QTimerEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -26,6 +31,7 @@ private:
     void followHostSize();
 
     quintptr previewHandle;
+    bool gaveUpWaiting = false;
 };
 
 #endif // QTPREVIEW_H

@@ -67,8 +67,10 @@ QtSettings::QtSettings(QWidget *parent)
     groupLayout->addWidget(systemLabel, 1, 0, 1, 2);
     groupLayout->addWidget(preview, 2, 0, 1, 2);
 
+    // "8bit Dungeon" by Kevin MacLeod (incompetech.com), under Creative
+    // Commons Attribution: free to share, as README's credits say.
     QLabel *linkLabel = new QLabel(
-        QStringLiteral("<a href=\"https://www.youtube.com/watch?v=fJ9rUzIMcZQ\">"
+        QStringLiteral("<a href=\"https://www.youtube.com/watch?v=tM5d0G0vue0\">"
                        "%1 %2 Recommended tune %3 %4</a>")
             .arg(QChar(0x2669))
             .arg(QChar(0x266A))

@@ -6,15 +6,11 @@
 // the difference is bridged here and nowhere else.
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QtGlobal>
 
 #if !defined(Q_OS_WIN) && QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 #include <QX11Info>
 #endif
-
-#include <functional>
-#include <utility>
 
 namespace qtcompat {
 
@@ -30,29 +26,6 @@ inline void useWholeScreenScaleFactors()
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 }
-
-// A process that runs a function in the child between fork and exec. Qt 6
-// takes the function; Qt 5 calls a virtual function that a subclass
-// overrides.
-class ProcessWithChildSetup : public QProcess
-{
-public:
-    explicit ProcessWithChildSetup(std::function<void()> setup)
-        : childSetup(std::move(setup))
-    {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-        setChildProcessModifier(childSetup);
-#endif
-    }
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-protected:
-    void setupChildProcess() override { childSetup(); }
-#endif
-
-private:
-    std::function<void()> childSetup;
-};
 
 #if !defined(Q_OS_WIN)
 // The X connection Qt's xcb platform works on, and its Xlib display: those

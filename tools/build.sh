@@ -6,21 +6,26 @@
 #                             installed, else Qt 5
 #   tools/build.sh 6          build/ with Qt 6
 #   tools/build.sh 5          build-qt5/ with Qt 5.15
+#   tools/build.sh asan       build-asan/ with Qt 6, AddressSanitizer and
+#                             UndefinedBehaviorSanitizer, with debug lines
 #
 # Further arguments go to CMake's configure step.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir="$top/build"
+type=Release
 options=()
 case "${1:-}" in
     "") ;;
     6) options=(-DBLOBMERE_QT=6) ;;
     5) dir="$top/build-qt5"; options=(-DBLOBMERE_QT=5) ;;
+    asan) dir="$top/build-asan"; type=RelWithDebInfo
+          options=(-DBLOBMERE_QT=6 -DBLOBMERE_SANITIZE=ON -DBLOBMERE_WIN32_TESTS=OFF) ;;
     -*) set -- "" "$@" ;;
-    *) echo "usage: $0 [5|6] [cmake option...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [5|6|asan] [cmake option...]" >&2; exit 2 ;;
 esac
 shift || true
 . "$top/tools/build-lock.sh"
 take_build_lock
-cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" "$@" >/dev/null
+cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type "${options[@]}" "$@" >/dev/null
 cmake --build "$dir"

@@ -48,6 +48,11 @@ bool QtPreview::hasHostWindow() const
     return hostwindow::isWindow(previewHandle);
 }
 
+bool QtPreview::gaveUpOnHost() const
+{
+    return gaveUpWaiting;
+}
+
 // Both timers end here: the repaint timer and the one-second timer of the
 // show handler each repaint and look for the host window.
 void QtPreview::timerEvent(QTimerEvent *event)
@@ -65,9 +70,9 @@ void QtPreview::showEvent(QShowEvent *event)
     for (int tries = 1; !hostwindow::isWindow(previewHandle); ++tries) {
         if (tries == hostWindowTries) {
             // The host went away before the preview ever ran, and this window
-            // with it: there is nothing left to map. main sees the host gone
-            // and ends the run.
+            // with it: there is nothing left to map. main asks and ends the run.
             setAttribute(Qt::WA_DontShowOnScreen);
+            gaveUpWaiting = true;
             return;
         }
         hostwindow::sleep(hostWindowPollMs);

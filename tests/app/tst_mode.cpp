@@ -1,4 +1,5 @@
 #include "app/mode.h"
+#include "app/xscreensaver.h"
 
 #include <QStringList>
 #include <QtTest>
@@ -6,7 +7,8 @@
 Q_DECLARE_METATYPE(Mode)
 
 // The host's command line decides the run: the second character of the first
-// argument, in either case.
+// argument, in either case. The command lines XScreenSaver gives its hacks
+// are told apart in tst_xscreensaver.
 class TestMode : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,12 @@ private slots:
         QTest::newRow("/s with extras") << QStringList{ exe, "/s", "/p", "99" } << Mode::Show;
         QTest::newRow("/c then /s") << QStringList{ exe, "/c", "/s" } << Mode::Configure;
         QTest::newRow("p is second only") << QStringList{ exe, "p/" } << Mode::Configure;
+        // XScreenSaver's words after a mode letter change nothing.
+        QTest::newRow("/s then --root") << QStringList{ exe, "/s", "--root" } << Mode::Show;
+        QTest::newRow("/c then --window-id") << QStringList{ exe, "/c", "--window-id", "5" }
+                                             << Mode::Configure;
+        QTest::newRow("-r") << QStringList{ exe, "-r" } << Mode::Configure;
+        QTest::newRow("--Root") << QStringList{ exe, "--Root" } << Mode::Configure;
     }
 
     void selectMode()
@@ -42,6 +50,9 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(Mode, mode);
         QCOMPARE(::selectMode(arguments), mode);
+        // On X11 an XScreenSaver command line is read before the mode
+        // letter: none of these may be taken for one.
+        QVERIFY(!isXScreenSaverCommandLine(arguments));
     }
 };
 

@@ -1,10 +1,7 @@
-#include "app/mode.h"
 #include "app/xscreensaver.h"
 
 #include <QStringList>
 #include <QtTest>
-
-Q_DECLARE_METATYPE(Mode)
 
 // XScreenSaver's way of naming the window a hack draws in: --root with
 // XSCREENSAVER_WINDOW, or --window-id, in hexadecimal or decimal.
@@ -25,38 +22,27 @@ void TestXScreenSaver::recognisesTheCommandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("recognised");
-    QTest::addColumn<Mode>("designMode");   // what the mode letter alone would choose
 
-    QTest::newRow("--root") << QStringList{ "--root" } << true << Mode::Configure;
-    QTest::newRow("-root") << QStringList{ "-root" } << true << Mode::Configure;
-    QTest::newRow("--window-id ID") << QStringList{ "--window-id", "0x20" } << true << Mode::Configure;
-    QTest::newRow("-window-id ID") << QStringList{ "-window-id", "32" } << true << Mode::Configure;
-    QTest::newRow("-window-id alone") << QStringList{ "-window-id" } << true << Mode::Configure;
-    QTest::newRow("settings preview") << QStringList{ "--root", "--window-id", "0x20" } << true
-                                      << Mode::Configure;
-    QTest::newRow("no argument") << QStringList{} << false << Mode::Configure;
-    QTest::newRow("/s") << QStringList{ "/s" } << false << Mode::Show;
-    QTest::newRow("-s") << QStringList{ "-s" } << false << Mode::Show;
-    QTest::newRow("/p HANDLE") << QStringList{ "/p", "1234" } << false << Mode::Preview;
-    QTest::newRow("/s then --root") << QStringList{ "/s", "--root" } << false << Mode::Show;
-    QTest::newRow("/c then --window-id") << QStringList{ "/c", "--window-id", "5" } << false
-                                         << Mode::Configure;
-    QTest::newRow("-r") << QStringList{ "-r" } << false << Mode::Configure;
-    QTest::newRow("--Root") << QStringList{ "--Root" } << false << Mode::Configure;
-    QTest::newRow("--root=1") << QStringList{ "--root=1" } << false << Mode::Configure;
-    QTest::newRow("---root") << QStringList{ "---root" } << false << Mode::Configure;
+    QTest::newRow("--root") << QStringList{ "--root" } << true;
+    QTest::newRow("-root") << QStringList{ "-root" } << true;
+    QTest::newRow("--window-id ID") << QStringList{ "--window-id", "0x20" } << true;
+    QTest::newRow("-window-id ID") << QStringList{ "-window-id", "32" } << true;
+    QTest::newRow("-window-id alone") << QStringList{ "-window-id" } << true;
+    QTest::newRow("settings preview") << QStringList{ "--root", "--window-id", "0x20" } << true;
+    QTest::newRow("no argument") << QStringList{} << false;
+    QTest::newRow("--root=1") << QStringList{ "--root=1" } << false;
+    QTest::newRow("---root") << QStringList{ "---root" } << false;
+    QTest::newRow("--window-id=5") << QStringList{ "--window-id=5" } << false;
 }
 
-// Only the four spellings XScreenSaver uses, in first place, leave the mode
-// letters; every command line of the mode letters keeps its mode.
+// Only the four spellings XScreenSaver uses, in first place. That the mode
+// letters' command lines are never taken for these is in tst_mode's table.
 void TestXScreenSaver::recognisesTheCommandLine()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, recognised);
-    QFETCH(Mode, designMode);
     arguments.prepend(QStringLiteral("blobmere"));
     QCOMPARE(isXScreenSaverCommandLine(arguments), recognised);
-    QCOMPARE(selectMode(arguments), designMode);
 }
 
 void TestXScreenSaver::parseWindowId_data()

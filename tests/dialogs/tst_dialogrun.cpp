@@ -86,6 +86,28 @@ bool readable(const Shades &shades)
     return shades.light > 0.5 && shades.dark > 0.002 && shades.dark < 0.4;
 }
 
+// The dialogs' sizes in pixels for the font and resolution this test runs
+// with: Qt's default application font on X11, DejaVu Sans at 9 points (from
+// fontconfig), at 96 dpi (QT_FONT_DPI). The settings dialog holds the live
+// preview at its size hint, three inches by two (288x192), under the two text
+// lines in its group box, with the link and the buttons below; without OpenGL
+// a line of text takes the preview's place. Qt 5's text lines come out a
+// pixel taller than Qt 6's. Written down, not asked of the dialogs, so that a
+// layout gone wrong shows.
+struct DialogSizes
+{
+    QSize settings;
+    QSize settingsNoOpenGL;
+    QSize about;
+};
+
+DialogSizes expectedSizes()
+{
+    if (QT_VERSION_MAJOR == 5)
+        return { QSize(424, 349), QSize(424, 349), QSize(395, 202) };
+    return { QSize(424, 345), QSize(424, 345), QSize(395, 196) };
+}
+
 } // namespace
 
 // The built executable, started without arguments, runs its settings dialog
@@ -104,11 +126,22 @@ public:
 private slots:
     void initTestCase()
     {
+        const QFontInfo font(QApplication::font());
+        const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+        QVERIFY2(font.family() == QLatin1String("DejaVu Sans") && font.pointSize() == 9 && dpi == 96,
+                 qPrintable(QStringLiteral("the sizes are written down for DejaVu Sans 9 pt at 96 dpi, "
+                                           "not %1 %2 pt at %3 dpi")
+                                .arg(font.family()).arg(font.pointSize()).arg(dpi)));
+        const bool openGL = !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+        settingsSize = openGL ? expectedSizes().settings : expectedSizes().settingsNoOpenGL;
+        aboutSize = expectedSizes().about;
+
+        // Where to click is learnt from the same dialogs laid out here.
         QCoreApplication::setApplicationName(QStringLiteral("Blobmere"));
         QtSettings settings(nullptr);
         settings.show();
         QVERIFY(QTest::qWaitForWindowExposed(&settings));
-        settingsSize = settings.size();
+        QCOMPARE(settings.size(), settingsSize);
         settingsOk = centreOf(okButtonOf(&settings), &settings);
         settingsAbout = centreOf(aboutButtonOf(&settings), &settings);
         const auto placeOf = [&settings](const QWidget *widget) {
@@ -122,7 +155,7 @@ private slots:
         QtAbout about(&settings);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
-        aboutSize = about.size();
+        QCOMPARE(about.size(), aboutSize);
         aboutOk = centreOf(okButtonOf(&about), &about);
     }
 

@@ -188,6 +188,8 @@ private slots:
 
         verifyOpensInBrowser(linkLabel);
         QCOMPARE(linkOf(linkLabel).second, QStringLiteral("\u2669 \u266a Recommended tune \u266b \u266c"));
+        // The recording README credits, under a licence that lets anyone share it.
+        QCOMPARE(linkOf(linkLabel).first, QUrl(QStringLiteral("https://www.youtube.com/watch?v=tM5d0G0vue0")));
 
         QCOMPARE(buttonBox->orientation(), Qt::Horizontal);
         QCOMPARE(buttonBox->buttons().size(), 2);

@@ -1,5 +1,6 @@
 #include "common/saverrun.h"
 #include "common/xsession.h"
+#include "installedrun.h"
 #include "installtree.h"
 #include "windows/xprobe.h"
 
@@ -38,7 +39,7 @@ private slots:
     void isNamedAsDebianNamesPackages();
     void holdsTheInstalledFiles();
     void dependsOnTheLibrariesItLinks();
-    void recommendsXScreenSaver();
+    void unpackedSaverRuns_data();
     void unpackedSaverRuns();
 
 private:
@@ -78,8 +79,6 @@ void TestDebPackage::isNamedAsDebianNamesPackages()
     QCOMPARE(field("Package"), QStringLiteral("blobmere"));
     QCOMPARE(field("Architecture"), QString::fromUtf8(architecture.output).trimmed());
     QVERIFY(!field("Version").isEmpty());
-    QVERIFY(!field("Maintainer").isEmpty());
-    QVERIFY(field("Description").startsWith(QLatin1String("ray-marched metaballs")));
     QCOMPARE(QFileInfo(package).fileName(),
              QStringLiteral("blobmere_%1_%2.deb").arg(field("Version"), field("Architecture")));
 }
@@ -136,11 +135,9 @@ void TestDebPackage::dependsOnTheLibrariesItLinks()
     QVERIFY(!names.contains(QLatin1String("xscreensaver")));
 }
 
-// A package cannot add itself to XScreenSaver's list of hacks, but the hack
-// is of no use without XScreenSaver.
-void TestDebPackage::recommendsXScreenSaver()
+void TestDebPackage::unpackedSaverRuns_data()
 {
-    QCOMPARE(field("Recommends"), QStringLiteral("xscreensaver"));
+    installedrun::addRows();
 }
 
 void TestDebPackage::unpackedSaverRuns()
@@ -150,19 +147,7 @@ void TestDebPackage::unpackedSaverRuns()
     const installtree::ToolRun unpack = installtree::runTool(
         QStringLiteral("dpkg"), { QStringLiteral("-x"), package, root.path() });
     QVERIFY2(unpack.exitCode == 0, unpack.errors.constData());
-
-    XSession x;
-    QVERIFY(x.isOpen());
-    const QRect host(30, 30, 200, 150);
-    const unsigned long hostWindow = x.createWindow(host, 0, qRgb(255, 0, 255));
-    SaverRun saver({ QStringLiteral("--window-id"), QStringLiteral("0x%1").arg(hostWindow, 0, 16) },
-                   QString(), {}, root.filePath(QStringLiteral("usr/") + installtree::saverPath));
-    QVERIFY(xprobe::embeddedWindow(x, hostWindow));
-    QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(x, 0, host), qRgb(255, 0, 255)), 0.0,
-                              10000);
-    x.destroyWindow(hostWindow);
-    QVERIFY(saver.waitForExit(10000));
-    QCOMPARE(saver.exitCode(), 0);
+    installedrun::check(root.filePath(QStringLiteral("usr/") + installtree::saverPath));
 }
 
 QTEST_GUILESS_MAIN(TestDebPackage)

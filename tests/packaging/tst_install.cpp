@@ -1,6 +1,7 @@
 #include "common/saverrun.h"
 #include "common/xsession.h"
 #include "dialogs/qtabout.h"
+#include "installedrun.h"
 #include "installtree.h"
 #include "windows/xprobe.h"
 
@@ -92,6 +93,7 @@ private slots:
     void describesTheHackForXScreenSaver();
     void descriptionCreditsWhatTheAboutDialogCredits();
     void manualPageRendersWithoutWarnings();
+    void installedSaverRunsAsAHack_data();
     void installedSaverRunsAsAHack();
     void installedSaverIsCalledBlobmere();
 
@@ -169,21 +171,14 @@ void TestInstall::manualPageRendersWithoutWarnings()
 }
 
 // The installed name runs as XScreenSaver runs it, on this test's display.
+void TestInstall::installedSaverRunsAsAHack_data()
+{
+    installedrun::addRows();
+}
+
 void TestInstall::installedSaverRunsAsAHack()
 {
-    XSession x;
-    QVERIFY(x.isOpen());
-    const QRect host(20, 20, 160, 120);
-    const unsigned long hostWindow = x.createWindow(host, 0, qRgb(255, 0, 255));
-    SaverRun saver({ QStringLiteral("--root") }, QString(),
-                   { QStringLiteral("XSCREENSAVER_WINDOW=0x%1").arg(hostWindow, 0, 16) },
-                   prefix + QLatin1Char('/') + installtree::saverPath);
-    QVERIFY(xprobe::embeddedWindow(x, hostWindow));
-    QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(x, 0, host), qRgb(255, 0, 255)), 0.0,
-                              10000);
-    x.destroyWindow(hostWindow);
-    QVERIFY(saver.waitForExit(10000));
-    QCOMPARE(saver.exitCode(), 0);
+    installedrun::check(prefix + QLatin1Char('/') + installtree::saverPath);
 }
 
 // Qt would name the application after the executable, blobmere here; the

@@ -1,7 +1,9 @@
 #include "common/shaderlogpath.h"
 #include "render/qtblobmere.h"
 #include "render/shaderlog.h"
+#include "readonlyfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QResource>
 #include <QtTest>
@@ -108,10 +110,31 @@ private slots:
         QCOMPARE(QString::fromUtf8(bytes), log);
     }
 
-    void unwritableLogIsSkipped()
+    // The program's folder exists but cannot be written: the failed widget
+    // goes on painting, and nothing appears in the folder, nor anywhere else
+    // the widget might write instead.
+    void unwritableFolderLeavesNoLogAndTheWidgetRuns()
     {
-        writeShaderLog(QStringLiteral("/nonexistent-directory/Blobmere.log"), QStringLiteral("lost"));
-        QVERIFY(!QFile::exists(QStringLiteral("/nonexistent-directory/Blobmere.log")));
+        if (!ReadOnlyFolder::possible())
+            QSKIP("Folders cannot be made read-only here");
+        QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
+        const QDir folder(QFileInfo(shaderLogPath()).absolutePath());
+        const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const QStringList tempBefore = QDir::temp().entryList(QDir::Files | QDir::Hidden);
+        {
+            ReadOnlyFolder readOnly(folder.absolutePath());
+            QVERIFY2(readOnly.holds(), "could not make the program's folder read-only");
+
+            ProbeWidget widget;
+            showAndPaint(widget);
+            const int seen = widget.frames;
+            QTRY_VERIFY(widget.frames > seen + 3);
+            QVERIFY(widget.isVisible());
+        }
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+        for (const QString &name : QDir::temp().entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(tempBefore.contains(name) || !name.contains(QLatin1String("Blobmere")),
+                     qPrintable(name));
     }
 
 private:

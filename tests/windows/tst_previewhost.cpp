@@ -74,6 +74,7 @@ void TestPreviewHost::endsWithCodeZeroWhenTheHostGoes()
     QVERIFY(preview.hasHostWindow());
     QCOMPARE(preview.size(), QSize(160, 100));
     preview.show();
+    QVERIFY(!preview.gaveUpOnHost());
     QTimer::singleShot(500, [&] { x->destroyWindow(host); });
     QCOMPARE(runEventLoop(10000), 0);
 }
@@ -93,8 +94,9 @@ void TestPreviewHost::showGivesUpOnAHostGoneBeforeShow()
     clock.start();
     preview.show();
     qInfo("The show handler gave up after %lld ms", clock.elapsed());
-    // What main looks at to end the run with code 2 instead of entering a
-    // loop that nothing would end.
+    // What main asks to end the run with code 2 instead of entering a loop
+    // that nothing would end; the window stays off the screen.
+    QVERIFY(preview.gaveUpOnHost());
     QVERIFY(preview.testAttribute(Qt::WA_DontShowOnScreen));
 }
 

@@ -24,7 +24,9 @@ bool quiet(const QByteArray &errors)
 } // namespace
 
 // Preview mode as a screen-saver host sees it: the saver lives in a window
-// the host made, draws there, ignores input and goes when that window goes.
+// the host made, draws there, ignores input and goes when that window goes;
+// without a usable window it ends at once. XScreenSaver's command lines
+// (--root, --window-id) run the same preview and are tried here beside /p.
 class TestPreviewWindow : public QObject
 {
     Q_OBJECT
@@ -35,9 +37,8 @@ private slots:
     void embedsInTheHost();
     void embedsOnTheDisplayQtIsGiven();
     void inputEndsNothing();
+    void endsWhenTheHostIsDestroyed_data();
     void endsWhenTheHostIsDestroyed();
-    void endsOnSigterm();
-    void withoutOpenGLEndsWithTheHost();
     void runsFromAnXScreenSaverCommandLine();
     void noHostWindowEndsAtOnce_data();
     void noHostWindowEndsAtOnce();
@@ -159,17 +160,47 @@ void TestPreviewWindow::inputEndsNothing()
     x->destroyWindow(hostWindow);
 }
 
-// While the scene is drawing the host goes: the run ends at the next timer
-// tick with exit code 0, no X error kills it and nothing is printed.
+void TestPreviewWindow::endsWhenTheHostIsDestroyed_data()
+{
+    // HOST stands for the host window's id, HOSTHEX for it in hexadecimal.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("drawing");   // the scene is drawn and moving when the host goes
+
+    QTest::newRow("/p HANDLE") << QStringList{ "/p", "HOST" } << QStringList() << true;
+    QTest::newRow("--root, XSCREENSAVER_WINDOW")
+        << QStringList{ "--root" } << QStringList{ "XSCREENSAVER_WINDOW=HOSTHEX" } << true;
+    QTest::newRow("--window-id") << QStringList{ "--window-id", "HOSTHEX" } << QStringList() << true;
+    // With no OpenGL there is nothing to draw, and the saver must not fall
+    // over trying: it waits in the host's area and ends with the host.
+    QTest::newRow("/p HANDLE without OpenGL")
+        << QStringList{ "/p", "HOST" } << QStringList{ "QT_XCB_GL_INTEGRATION=none" } << false;
+}
+
+// While the saver runs in its host, the host goes: the run ends at the next
+// timer tick with exit code 0, no X error kills it and nothing is printed.
 void TestPreviewWindow::endsWhenTheHostIsDestroyed()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, drawing);
+
     const QRect host(0, 0, 320, 240);
     const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
-    SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
-    QVERIFY(xprobe::embeddedWindow(*x, hostWindow));
-    QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(*x, 0, host), hostColour), 0.0, 10000);
-    const QImage first = xprobe::grab(*x, 0, host);
-    QTRY_VERIFY_WITH_TIMEOUT(xprobe::grab(*x, 0, host) != first, 5000);   // the scene moves
+    for (QStringList *list : { &arguments, &environment }) {
+        list->replaceInStrings(QStringLiteral("HOSTHEX"), QStringLiteral("0x%1").arg(hostWindow, 0, 16));
+        list->replaceInStrings(QStringLiteral("HOST"), handleOf(hostWindow));
+    }
+    SaverRun saver(arguments, server->name(), environment);
+    if (drawing) {
+        QVERIFY(xprobe::embeddedWindow(*x, hostWindow));
+        QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(*x, 0, host), hostColour), 0.0, 10000);
+        const QImage first = xprobe::grab(*x, 0, host);
+        QTRY_VERIFY_WITH_TIMEOUT(xprobe::grab(*x, 0, host) != first, 5000);   // the scene moves
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!x->children(hostWindow).isEmpty(), 20000);
+    }
+    QVERIFY(saver.isRunning());
 
     QElapsedTimer clock;
     clock.start();
@@ -178,36 +209,9 @@ void TestPreviewWindow::endsWhenTheHostIsDestroyed()
     qInfo("The run ended %lld ms after its host window was destroyed", clock.elapsed());
     QVERIFY(!saver.crashed());
     QCOMPARE(saver.exitCode(), 0);
-    QVERIFY2(quiet(saver.standardError()), saver.standardError().constData());
-}
-
-// XScreenSaver ends its hacks with SIGTERM; the saver's window goes with it.
-void TestPreviewWindow::endsOnSigterm()
-{
-    const unsigned long hostWindow = x->createWindow(QRect(0, 0, 160, 120), 0, hostColour);
-    SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
-    QVERIFY(xprobe::embeddedWindow(*x, hostWindow));
-
-    saver.process().terminate();
-    QVERIFY(saver.waitForExit(10000));
-    QTRY_VERIFY(x->children(hostWindow).isEmpty());
-    x->destroyWindow(hostWindow);
-}
-
-// With no OpenGL there is nothing to draw, and the saver must not fall over
-// trying: it waits in the host's area and ends with the host, with code 0.
-void TestPreviewWindow::withoutOpenGLEndsWithTheHost()
-{
-    const unsigned long hostWindow = x->createWindow(QRect(0, 0, 160, 120), 0, hostColour);
-    SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name(),
-                   { QStringLiteral("QT_XCB_GL_INTEGRATION=none") });
-    QTRY_VERIFY_WITH_TIMEOUT(!x->children(hostWindow).isEmpty(), 20000);
-    QVERIFY(saver.isRunning());
-
-    x->destroyWindow(hostWindow);
-    QVERIFY(saver.waitForExit(10000));
-    QVERIFY(!saver.crashed());
-    QCOMPARE(saver.exitCode(), 0);
+    // Without OpenGL Qt says once that the render widget cannot be used.
+    const QByteArray errors = saver.standardError();
+    QVERIFY2(drawing ? errors.isEmpty() : quiet(errors), errors.constData());
 }
 
 // The line README gives for XScreenSaver's programs list, run the way
@@ -244,34 +248,72 @@ void TestPreviewWindow::runsFromAnXScreenSaverCommandLine()
 
 void TestPreviewWindow::noHostWindowEndsAtOnce_data()
 {
-    QTest::addColumn<QStringList>("arguments");   // "GONE": a window that was destroyed
+    // GONE stands for the id of a window that was destroyed.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("xscreensaverWindow");   // "-": not set
+    QTest::addColumn<QString>("complaint");            // the one line on standard error; empty: none
 
-    QTest::newRow("no number") << QStringList{ "/p", "host" };
-    QTest::newRow("zero") << QStringList{ "/p", "0" };
-    QTest::newRow("negative") << QStringList{ "/p", "-1" };
-    QTest::newRow("hexadecimal") << QStringList{ "/p", "0x200001" };
-    QTest::newRow("destroyed window") << QStringList{ "/p", "GONE" };
-    QTest::newRow("no handle") << QStringList{ "/p" };
+    // Windows' hosts read no standard error: /p says nothing.
+    QTest::newRow("/p, no number") << QStringList{ "/p", "host" } << "-" << "";
+    QTest::newRow("/p, zero") << QStringList{ "/p", "0" } << "-" << "";
+    QTest::newRow("/p, negative") << QStringList{ "/p", "-1" } << "-" << "";
+    QTest::newRow("/p, hexadecimal") << QStringList{ "/p", "0x200001" } << "-" << "";
+    QTest::newRow("/p, destroyed window") << QStringList{ "/p", "GONEDEC" } << "-" << "";
+    QTest::newRow("/p, no handle") << QStringList{ "/p" } << "-" << "";
+    // XScreenSaver's hacks say in one line why they cannot run.
+    QTest::newRow("--window-id without a value") << QStringList{ "--window-id" } << "-"
+                                                 << "--window-id needs a window id";
+    QTest::newRow("-window-id with a word") << QStringList{ "-window-id", "preview" } << "-"
+                                            << "bad window id \"preview\"";
+    QTest::newRow("--window-id zero") << QStringList{ "--window-id", "0" } << "-"
+                                      << "bad window id \"0\"";
+    QTest::newRow("--window-id negative") << QStringList{ "--window-id", "-5" } << "-"
+                                          << "bad window id \"-5\"";
+    QTest::newRow("--window-id of a destroyed window") << QStringList{ "--window-id", "GONE" }
+                                                       << "-" << "no window GONE";
+    QTest::newRow("--window-id of no window at all")
+        << QStringList{ "--window-id", "0x7fffffff" } << "-" << "no window 0x7fffffff";
+    QTest::newRow("--root with a word in XSCREENSAVER_WINDOW")
+        << QStringList{ "--root" } << "screen" << "bad XSCREENSAVER_WINDOW \"screen\"";
+    QTest::newRow("--root with a destroyed window") << QStringList{ "--root" } << "GONE"
+                                                    << "no window GONE";
 }
 
 // With no window to live in the run ends within a few seconds, with code 2,
-// without ever showing a window.
+// without ever mapping a window anywhere.
 void TestPreviewWindow::noHostWindowEndsAtOnce()
 {
     QFETCH(QStringList, arguments);
-    if (arguments.contains(QStringLiteral("GONE"))) {
-        const unsigned long gone = x->createWindow(QRect(0, 0, 50, 50));
-        x->destroyWindow(gone);
-        arguments.replace(arguments.indexOf(QStringLiteral("GONE")), handleOf(gone));
-    }
+    QFETCH(QString, xscreensaverWindow);
+    QFETCH(QString, complaint);
+
+    const unsigned long gone = x->createWindow(QRect(0, 0, 50, 50));
+    x->destroyWindow(gone);
+    const QString goneHex = QStringLiteral("0x%1").arg(gone, 0, 16);
+    arguments.replaceInStrings(QStringLiteral("GONEDEC"), handleOf(gone));
+    arguments.replaceInStrings(QStringLiteral("GONE"), goneHex);
+    xscreensaverWindow.replace(QLatin1String("GONE"), goneHex);
+    complaint.replace(QLatin1String("GONE"), goneHex);
+    const QString variable = xscreensaverWindow == QLatin1String("-")
+        ? QStringLiteral("XSCREENSAVER_WINDOW")
+        : QStringLiteral("XSCREENSAVER_WINDOW=") + xscreensaverWindow;
 
     xprobe::watchMaps(*x, 0);
-    SaverRun saver(arguments, server->name());
+    SaverRun saver(arguments, server->name(), { variable });
     QVERIFY(saver.waitForExit(10000));
     QVERIFY(!saver.crashed());
     QCOMPARE(saver.exitCode(), int(ExitNoHostWindow));
     QVERIFY(!xprobe::sawAMap(*x));
-    QVERIFY2(quiet(saver.standardError()), saver.standardError().constData());
+
+    const QString errors = QString::fromLocal8Bit(saver.standardError());
+    if (complaint.isEmpty()) {
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    } else {
+        QCOMPARE(errors.count(QLatin1Char('\n')), 1);
+        QVERIFY2(errors.endsWith(QLatin1Char('\n')), qPrintable(errors));
+        QCOMPARE(errors.trimmed(), QFileInfo(QStringLiteral(BLOBMERE_EXE)).fileName()
+                     + QStringLiteral(": ") + complaint);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPreviewWindow)

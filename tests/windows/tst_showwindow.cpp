@@ -71,6 +71,7 @@ private slots:
     void initTestCase();
     void input_data();
     void input();
+    void eachScreenHasItsOwnWindow_data();
     void eachScreenHasItsOwnWindow();
     void coversTheDesktop_data();
     void coversTheDesktop();
@@ -142,40 +143,48 @@ void TestShowWindow::input()
     }
 }
 
-// Two X screens: a window on each, covering it, without a pointer; each
-// counts its own moves, so six over one and six over the other end nothing.
+void TestShowWindow::eachScreenHasItsOwnWindow_data()
+{
+    QTest::addColumn<QList<QSize>>("sizes");
+    QTest::newRow("one screen") << QList<QSize>{ QSize(320, 240) };
+    QTest::newRow("two screens") << QList<QSize>{ QSize(320, 240), QSize(256, 192) };
+}
+
+// On every X screen one window, covering it, without a pointer; each counts
+// its own moves, so six over each screen end nothing.
 void TestShowWindow::eachScreenHasItsOwnWindow()
 {
-    const QList<QSize> sizes = { QSize(320, 240), QSize(256, 192) };
-    VirtualDisplay twoScreens(sizes);
-    QVERIFY(twoScreens.isRunning());
-    XSession x2(twoScreens.name());
-    QCOMPARE(x2.screenCount(), 2);
-    x2.moveMouse(1, 10, 10);
+    QFETCH(QList<QSize>, sizes);
+    VirtualDisplay screens(sizes);
+    QVERIFY(screens.isRunning());
+    XSession x2(screens.name());
+    QCOMPARE(x2.screenCount(), sizes.size());
+    x2.moveMouse(sizes.size() - 1, 10, 10);
     QVERIFY(!xprobe::pointerInvisible(x2));   // the root's pointer shows
 
-    SaverRun saver({ QStringLiteral("/s") }, twoScreens.name());
-    QTRY_COMPARE_WITH_TIMEOUT(x2.topLevelWindows().size(), 2, 20000);
+    SaverRun saver({ QStringLiteral("/s") }, screens.name());
+    QTRY_COMPARE_WITH_TIMEOUT(x2.topLevelWindows().size(), sizes.size(), 20000);
     const QList<XWindow> windows = x2.topLevelWindows();
-    unsigned long onScreen[2] = { 0, 0 };
+    QList<unsigned long> onScreen(sizes.size(), 0);
     for (const XWindow &window : windows) {
+        QVERIFY(window.screen >= 0 && window.screen < sizes.size());
         QCOMPARE(window.geometry, QRect(QPoint(0, 0), sizes.at(window.screen)));
-        QVERIFY2(!onScreen[window.screen], "two windows on one screen");
+        QVERIFY2(!onScreen.at(window.screen), "two windows on one screen");
         onScreen[window.screen] = window.id;
     }
 
     // Screen 0 last: this Xvfb aborts at shutdown when the pointer was left
     // on another screen.
-    for (int screen : { 1, 0 }) {
+    for (int screen = sizes.size() - 1; screen >= 0; --screen) {
         for (int i = 0; i < 6; ++i) {
             x2.moveMouse(screen, 30 + 11 * i, 20 + 13 * i);
             const QByteArray where = QStringLiteral("screen %1, move %2").arg(screen).arg(i + 1).toLatin1();
-            QVERIFY2(x2.ping(onScreen[screen]), where.constData());
+            QVERIFY2(x2.ping(onScreen.at(screen)), where.constData());
             QVERIFY2(xprobe::pointerInvisible(x2), where.constData());
         }
     }
-    QVERIFY(x2.ping(onScreen[0]));
-    QVERIFY(x2.ping(onScreen[1]));
+    for (unsigned long window : onScreen)
+        QVERIFY(x2.ping(window));
     QVERIFY(saver.isRunning());
 }
 

@@ -36,8 +36,9 @@ bool sceneFills(XSession &x, const QRect &area)
 // The saver started the way XScreenSaver starts its hacks: --root with the
 // window in XSCREENSAVER_WINDOW, or --window-id. Either way it runs as a
 // preview in that window, follows the window's size, and ends when the
-// window goes or on SIGTERM; without a usable window it says why in one line
-// and ends with code 2.
+// window goes or on SIGTERM. The end with the window, and the one line and
+// code 2 without a usable window, are tried with preview mode's in
+// tst_previewwindow.
 class TestXScreenSaverRun : public QObject
 {
     Q_OBJECT
@@ -50,10 +51,7 @@ private slots:
     void rootWithoutAWindowDrawsOnTheRoot();
     void followsTheHostsSize_data();
     void followsTheHostsSize();
-    void endsWhenTheHostIsDestroyed();
     void endsOnSigterm();
-    void noUsableWindowEndsAtOnce_data();
-    void noUsableWindowEndsAtOnce();
 
 private:
     QScopedPointer<VirtualDisplay> server;
@@ -188,25 +186,10 @@ void TestXScreenSaverRun::followsTheHostsSize()
     x->destroyWindow(hostWindow);
 }
 
-// While the scene is drawing the host goes: the run ends with code 0.
-void TestXScreenSaverRun::endsWhenTheHostIsDestroyed()
-{
-    const QRect host(0, 0, 160, 120);
-    const unsigned long hostWindow = x->createWindow(host, 0, hostColour);
-    SaverRun saver({ QStringLiteral("--root") }, server->name(),
-                   { QStringLiteral("XSCREENSAVER_WINDOW=") + hex(hostWindow) });
-    QVERIFY(xprobe::embeddedWindow(*x, hostWindow));
-    QTRY_VERIFY_WITH_TIMEOUT(sceneFills(*x, host), 10000);
-
-    x->destroyWindow(hostWindow);
-    QVERIFY(saver.waitForExit(10000));
-    QVERIFY(!saver.crashed());
-    QCOMPARE(saver.exitCode(), 0);
-    QVERIFY2(saver.standardError().isEmpty(), saver.standardError().constData());
-}
-
 // XScreenSaver ends its hacks with SIGTERM; the saver's window goes with it
-// and the host's stays.
+// and the host's stays. The saver leaves SIGTERM to the kernel's default:
+// this guards against a handler added later (to tidy up, say) that would
+// keep the run from ending, or end it without its window going.
 void TestXScreenSaverRun::endsOnSigterm()
 {
     const unsigned long hostWindow = x->createWindow(QRect(0, 0, 160, 120), 0, hostColour);
@@ -219,62 +202,6 @@ void TestXScreenSaverRun::endsOnSigterm()
     QTRY_VERIFY(x->children(hostWindow).isEmpty());
     QVERIFY(xprobe::viewable(*x, hostWindow));
     x->destroyWindow(hostWindow);
-}
-
-void TestXScreenSaverRun::noUsableWindowEndsAtOnce_data()
-{
-    // GONE stands for the id of a window that was destroyed.
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("xscreensaverWindow");   // "-": not set
-    QTest::addColumn<QString>("complaint");
-
-    QTest::newRow("--window-id without a value") << QStringList{ "--window-id" } << "-"
-                                                 << "--window-id needs a window id";
-    QTest::newRow("-window-id with a word") << QStringList{ "-window-id", "preview" } << "-"
-                                            << "bad window id \"preview\"";
-    QTest::newRow("--window-id zero") << QStringList{ "--window-id", "0" } << "-"
-                                      << "bad window id \"0\"";
-    QTest::newRow("--window-id negative") << QStringList{ "--window-id", "-5" } << "-"
-                                          << "bad window id \"-5\"";
-    QTest::newRow("--window-id of a destroyed window") << QStringList{ "--window-id", "GONE" }
-                                                       << "-" << "no window GONE";
-    QTest::newRow("--window-id of no window at all")
-        << QStringList{ "--window-id", "0x7fffffff" } << "-" << "no window 0x7fffffff";
-    QTest::newRow("--root with a word in XSCREENSAVER_WINDOW")
-        << QStringList{ "--root" } << "screen" << "bad XSCREENSAVER_WINDOW \"screen\"";
-    QTest::newRow("--root with a destroyed window") << QStringList{ "--root" } << "GONE"
-                                                    << "no window GONE";
-}
-
-// No window is mapped anywhere; standard error holds exactly one line, which
-// names the program and says what is wrong.
-void TestXScreenSaverRun::noUsableWindowEndsAtOnce()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, xscreensaverWindow);
-    QFETCH(QString, complaint);
-
-    const unsigned long gone = x->createWindow(QRect(0, 0, 50, 50));
-    x->destroyWindow(gone);
-    for (QString *text : { &xscreensaverWindow, &complaint })
-        text->replace(QLatin1String("GONE"), hex(gone));
-    arguments.replaceInStrings(QStringLiteral("GONE"), hex(gone));
-    const QString variable = xscreensaverWindow == QLatin1String("-")
-        ? QStringLiteral("XSCREENSAVER_WINDOW")
-        : QStringLiteral("XSCREENSAVER_WINDOW=") + xscreensaverWindow;
-
-    xprobe::watchMaps(*x, 0);
-    SaverRun saver(arguments, server->name(), { variable });
-    QVERIFY(saver.waitForExit(10000));
-    QVERIFY(!saver.crashed());
-    QCOMPARE(saver.exitCode(), int(ExitNoHostWindow));
-    QVERIFY(!xprobe::sawAMap(*x));
-
-    const QString errors = QString::fromLocal8Bit(saver.standardError());
-    QCOMPARE(errors.count(QLatin1Char('\n')), 1);
-    QVERIFY2(errors.endsWith(QLatin1Char('\n')), qPrintable(errors));
-    QCOMPARE(errors.trimmed(),
-             QFileInfo(QStringLiteral(BLOBMERE_EXE)).fileName() + QStringLiteral(": ") + complaint);
 }
 
 QTEST_GUILESS_MAIN(TestXScreenSaverRun)
