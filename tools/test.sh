@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the saver for Linux twice, with Qt 6 in
-# build/ and with Qt 5.15 in build-qt5/, and for Windows (the first time on a
-# machine, Qt for Windows too: about 40 minutes), and runs every test on
+# build/ and with Qt 5.15 in build-qt5/, and for Windows with its installer
+# (the first time on a machine, Qt for Windows too: about 40 minutes), checks
+# that two builds of the last commit give the same Debian package and Windows
+# saver (leaving the package in build-deb/ for the tests), and runs every test on
 # virtual X servers: the Qt 6 build's, which run the Windows saver under wine
 # as well, the Windows build's own, under wine, and the Qt 5 build's. The
 # Windows-side tests of a Linux build do not depend on its Qt: the Qt 5 build
@@ -14,12 +16,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/build.sh" 5 -DBLOBMERE_WIN32_TESTS=OFF
 
 failed=()
+"$top/tools/check-reproducible.sh" || failed+=(check-reproducible)
 for dir in build build-windows build-qt5; do
     echo "=== $dir/"
     (cd "$top/$dir" && "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600) \
         || failed+=("$dir")
 done
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "Tests failed in: ${failed[*]}"
+    echo "Failed: ${failed[*]}"
     exit 1
 fi
