@@ -54,7 +54,7 @@ Section "Blobmere"
     ; The real System32, not the 32-bit one a redirected process would see.
     ${DisableX64FSRedirection}
     SetOutPath "$WINDIR\System32"
-    File "${SCR}"
+    File "/oname=Blobmere.scr" "${SCR}"
 
     SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\Uninstall.exe"

@@ -159,13 +159,13 @@ void TestWineInstaller::silentInstallWritesTheUninstallEntry()
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(entry.values.value(it.key()), it.value());
 
-    // Kilobytes: the saver and the uninstaller, rounded as Windows rounds.
+    // Kilobytes: the saver and the uninstaller, each rounded down or up.
     QCOMPARE(entry.values.value("EstimatedSize").first, QStringLiteral("REG_DWORD"));
     bool isNumber = false;
     const qint64 kilobytes = entry.values.value("EstimatedSize").second.toLongLong(&isNumber, 16);
     QVERIFY(isNumber);
     const qint64 bytes = QFileInfo(windowsSaver).size() + QFileInfo(prefixPath(uninstaller)).size();
-    QVERIFY2(kilobytes >= bytes / 1024 && kilobytes <= bytes / 1024 + 2,
+    QVERIFY2(kilobytes >= bytes / 1024 - 1 && kilobytes <= bytes / 1024 + 2,
              qPrintable(QStringLiteral("%1 KB for %2 bytes").arg(kilobytes).arg(bytes)));
     QCOMPARE(entry.values.size(), expected.size() + 1);
 
