@@ -159,18 +159,18 @@ void TestMateScreenSaver::initTestCase()
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                       | QFileDevice::ExeOwner));
 
-    environment = { QStringLiteral("HOME=") + home.path(),
-                    QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY"),
-                    QStringLiteral("PATH=/usr/local/bin:/usr/bin:/bin"),
-                    QStringLiteral("XDG_RUNTIME_DIR=") + home.filePath(QStringLiteral("runtime")),
-                    QStringLiteral("XDG_CONFIG_HOME=") + home.filePath(QStringLiteral("config")),
-                    QStringLiteral("XDG_DATA_DIRS=") + stage.filePath(QStringLiteral("usr/share"))
-                        + QStringLiteral(":/usr/share"),
-                    QStringLiteral("GSETTINGS_BACKEND=keyfile"),
-                    // No accessibility bus: it would be one more service on the bus.
-                    QStringLiteral("NO_AT_BRIDGE=1"), QStringLiteral("GTK_A11Y=none"),
-                    QStringLiteral("LIBGL_ALWAYS_SOFTWARE=1"), QStringLiteral("QT_QPA_PLATFORM=xcb"),
-                    QStringLiteral("LANG=C.UTF-8") };
+    environment = QStringList{ QStringLiteral("HOME=") + home.path(),
+                               QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY"),
+                               QStringLiteral("PATH=/usr/local/bin:/usr/bin:/bin"),
+                               QStringLiteral("XDG_RUNTIME_DIR=") + home.filePath(QStringLiteral("runtime")),
+                               QStringLiteral("XDG_CONFIG_HOME=") + home.filePath(QStringLiteral("config")),
+                               QStringLiteral("XDG_DATA_DIRS=") + stage.filePath(QStringLiteral("usr/share"))
+                                   + QStringLiteral(":/usr/share"),
+                               QStringLiteral("GSETTINGS_BACKEND=keyfile"),
+                               // No accessibility bus: it would be one more service on the bus.
+                               QStringLiteral("NO_AT_BRIDGE=1"), QStringLiteral("GTK_A11Y=none"),
+                               QStringLiteral("LIBGL_ALWAYS_SOFTWARE=1"), QStringLiteral("QT_QPA_PLATFORM=xcb"),
+                               QStringLiteral("LANG=C.UTF-8") };
 
     // A desktop of one colour over the whole screen, to see it covered and back.
     x.reset(new XSession());
@@ -241,10 +241,10 @@ void TestMateScreenSaver::activationRunsTheSceneInMatesWindow()
     noteSessionProcesses();
 
     // MATE hands the hack its own full-screen window.
-    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-    QVERIFY(environ.open(QIODevice::ReadOnly));
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+    QVERIFY(environment.open(QIODevice::ReadOnly));
     QByteArray window;
-    for (const QByteArray &variable : environ.readAll().split('\0')) {
+    for (const QByteArray &variable : environment.readAll().split('\0')) {
         if (variable.startsWith("XSCREENSAVER_WINDOW="))
             window = variable.mid(int(qstrlen("XSCREENSAVER_WINDOW=")));
     }
