@@ -25,6 +25,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # linked in, so nothing but Windows' own DLLs is needed beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
+# A zero link time in the PE header rather than the clock's: two builds of one
+# commit give the same bytes.
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--no-insert-timestamp")
+
 # Release builds leave out symbols and the parts of the static Qt that
 # nothing calls.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s -Wl,--gc-sections")

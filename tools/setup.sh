@@ -13,6 +13,8 @@ packages=(
     dpkg-dev xz-utils make perl
     file man-db passwd xscreensaver xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     fonts-dejavu-core
+    build-essential debhelper lintian libgl-dev nsis git
+    mate-screensaver dbus-daemon desktop-file-utils util-linux
 )
 
 missing=()

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the saver for Linux three times, with Qt 6
 # in build/, with Qt 5.15 in build-qt5/ and with Qt 6 under AddressSanitizer
-# and UndefinedBehaviorSanitizer in build-asan/, and for Windows (the first
-# time on a machine, Qt for Windows too: about 40 minutes), and runs every test
-# on virtual X servers: the Qt 6 build's, which run the Windows saver under
-# wine as well, the Windows build's own, under wine, the Qt 5 build's and the
-# sanitized build's. The Windows-side tests of a Linux build do not depend on
-# its Qt: the Qt 5 and sanitized builds leave them to the Qt 6 one. The
-# sanitized build also leaves out the tests labelled "installed", which pack
-# and install the saver as users get it (a sanitized saver depends on the
-# sanitizers' run-time libraries, which no package of ours should).
+# and UndefinedBehaviorSanitizer in build-asan/, and for Windows with its
+# installer (the first time on a machine, Qt for Windows too: about 40
+# minutes), checks that two builds of the last commit give the same Debian
+# package and Windows saver (leaving the package in build-deb/ for the tests),
+# and runs every test on virtual X servers: the Qt 6 build's, which run the
+# Windows saver under wine as well, the Windows build's own, under wine, the
+# Qt 5 build's and the sanitized build's. The Windows-side tests of a Linux
+# build do not depend on its Qt: the Qt 5 and sanitized builds leave them to
+# the Qt 6 one. The sanitized build also leaves out the tests labelled
+# "installed", which pack and install the saver as users get it (a sanitized
+# saver depends on the sanitizers' run-time libraries, which no package of
+# ours should).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"
@@ -19,6 +22,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/build.sh" asan
 
 failed=()
+"$top/tools/check-reproducible.sh" || failed+=(check-reproducible)
 for dir in build build-windows build-qt5 build-asan; do
     echo "=== $dir/"
     leave_out=()
@@ -27,6 +31,6 @@ for dir in build build-windows build-qt5 build-asan; do
         || failed+=("$dir")
 done
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "Tests failed in: ${failed[*]}"
+    echo "Failed: ${failed[*]}"
     exit 1
 fi

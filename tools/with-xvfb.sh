@@ -24,4 +24,9 @@ read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
 
 export DISPLAY=":$display"
 export LIBGL_ALWAYS_SOFTWARE=1
+# No session bus on a private display: a program that looks for one finds
+# none, rather than having dbus-launch (dbus-x11, which MATE's screen saver
+# brings) start a bus tied to this display that outlives the command. Tests
+# that need a bus make their own (dbus-run-session).
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 "$@"

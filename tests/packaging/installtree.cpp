@@ -9,6 +9,7 @@ namespace installtree {
 
 const QStringList expectedFiles = {
     QStringLiteral("libexec/xscreensaver/blobmere"),
+    QStringLiteral("share/applications/screensavers/blobmere.desktop"),
     QStringLiteral("share/man/man6/blobmere.6"),
     QStringLiteral("share/xscreensaver/config/blobmere.xml"),
 };
@@ -20,6 +21,18 @@ QString installInto(const QString &prefix)
     const ToolRun install = runTool(QStringLiteral(CMAKE_COMMAND),
                                     { QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
                                       QStringLiteral("--prefix"), prefix });
+    if (install.finished && install.exitCode == 0)
+        return QString();
+    return QStringLiteral("cmake --install failed:\n") + QString::fromLocal8Bit(install.output)
+        + QString::fromLocal8Bit(install.errors);
+}
+
+QString installStaged(const QString &destdir)
+{
+    const ToolRun install = runTool(QStringLiteral(CMAKE_COMMAND),
+                                    { QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
+                                      QStringLiteral("--prefix"), QStringLiteral("/usr") },
+                                    60000, QString(), { QStringLiteral("DESTDIR=") + destdir });
     if (install.finished && install.exitCode == 0)
         return QString();
     return QStringLiteral("cmake --install failed:\n") + QString::fromLocal8Bit(install.output)

@@ -16,6 +16,10 @@ extern const QString saverPath;
 // worked, else what went wrong.
 QString installInto(const QString &prefix);
 
+// Runs cmake --install of this build as a package build does: prefix /usr,
+// staged under destdir. The installed files name their /usr paths.
+QString installStaged(const QString &destdir);
+
 // Every file (not folder) under folder, relative to it, sorted.
 QStringList filesUnder(const QString &folder);
 

@@ -27,9 +27,12 @@ QStringList packageNames(const QString &field)
 
 } // namespace
 
-// cpack -G DEB in the build folder makes blobmere_<version>_<arch>.deb: the
-// installed files, library dependencies found by dpkg-shlibdeps, XScreenSaver
-// recommended; unpacked, its saver runs.
+// dpkg-buildpackage -b makes blobmere_<version>_<arch>.deb of the last
+// commit (tools/check-reproducible.sh leaves it in build-deb/): the installed
+// files with the manual page compressed, the copyright and changelog, library
+// dependencies found by dpkg-shlibdeps, a saver host recommended, the build
+// date taken from the changelog; lintian finds nothing; unpacked, its saver
+// runs.
 class TestDebPackage : public QObject
 {
     Q_OBJECT
@@ -39,29 +42,26 @@ private slots:
     void isNamedAsDebianNamesPackages();
     void holdsTheInstalledFiles();
     void dependsOnTheLibrariesItLinks();
+    void recommendsASaverHost();
+    void lintianFindsNothing();
+    void buildDateIsTheChangelogsDate();
     void unpackedSaverRuns_data();
     void unpackedSaverRuns();
 
 private:
     QString field(const char *name);
 
-    QTemporaryDir output;
     QString package;
 };
 
 void TestDebPackage::initTestCase()
 {
-    QVERIFY(output.isValid());
-    const installtree::ToolRun cpack = installtree::runTool(
-        QStringLiteral(CPACK_COMMAND), { QStringLiteral("-G"), QStringLiteral("DEB"),
-                                         QStringLiteral("-B"), output.path() },
-        300000, QStringLiteral(BUILD_DIR));
-    QVERIFY(cpack.finished);
-    QVERIFY2(cpack.exitCode == 0, cpack.output + cpack.errors);
-
-    const QStringList packages = QDir(output.path()).entryList({ QStringLiteral("*.deb") });
-    QCOMPARE(packages.size(), 1);
-    package = output.filePath(packages.first());
+    const QDir folder(QStringLiteral(BLOBMERE_DEB_DIR));
+    const QStringList packages =
+        folder.entryList({ QStringLiteral("blobmere_*.deb") }, QDir::Files);
+    QVERIFY2(packages.size() == 1,
+             qPrintable(folder.path() + " holds no single package: run tools/check-reproducible.sh deb"));
+    package = folder.filePath(packages.first());
 }
 
 QString TestDebPackage::field(const char *name)
@@ -78,12 +78,15 @@ void TestDebPackage::isNamedAsDebianNamesPackages()
     QCOMPARE(architecture.exitCode, 0);
     QCOMPARE(field("Package"), QStringLiteral("blobmere"));
     QCOMPARE(field("Architecture"), QString::fromUtf8(architecture.output).trimmed());
-    QVERIFY(!field("Version").isEmpty());
+    // The changelog's version is the one CMake gives the saver (and the
+    // Windows version record).
+    QCOMPARE(field("Version"), QStringLiteral(BLOBMERE_VERSION));
     QCOMPARE(QFileInfo(package).fileName(),
              QStringLiteral("blobmere_%1_%2.deb").arg(field("Version"), field("Architecture")));
 }
 
-// The files of the install tree under /usr, owned by root, and nothing else.
+// The files of the install tree under /usr, the manual page compressed, with
+// the copyright file and the changelog, owned by root, and nothing else.
 void TestDebPackage::holdsTheInstalledFiles()
 {
     const installtree::ToolRun contents =
@@ -105,7 +108,11 @@ void TestDebPackage::holdsTheInstalledFiles()
         files.append(path);
     }
     files.sort();
-    QCOMPARE(files, installtree::expectedFiles);
+    QStringList expected = QStringList(installtree::expectedFiles)
+                               .replaceInStrings(QRegularExpression("^(share/man/.*)$"), "\\1.gz")
+        + QStringList{ "share/doc/blobmere/changelog.gz", "share/doc/blobmere/copyright" };
+    expected.sort();
+    QCOMPARE(files, expected);
 }
 
 // dpkg-shlibdeps found Qt, OpenGL, xcb and Xlib, and the C and C++ run-times
@@ -133,6 +140,64 @@ void TestDebPackage::dependsOnTheLibrariesItLinks()
     for (const QString &name : names)
         QVERIFY2(allowed.contains(name), qPrintable(depends));
     QVERIFY(!names.contains(QLatin1String("xscreensaver")));
+}
+
+// A package cannot add itself to XScreenSaver's list of hacks, but the hack
+// is of no use without XScreenSaver or MATE's screen saver.
+void TestDebPackage::recommendsASaverHost()
+{
+    QCOMPARE(field("Recommends"), QStringLiteral("xscreensaver | mate-screensaver"));
+}
+
+// Debian's checker, with its informational tags too: no error, no warning,
+// and a stripped, fully hardened binary. The one tag a first upload always
+// gets, that it closes no bug report, only Debian's archive can clear.
+void TestDebPackage::lintianFindsNothing()
+{
+    const installtree::ToolRun lintian = installtree::runTool(
+        QStringLiteral("lintian"),
+        { QStringLiteral("--display-info"), QStringLiteral("--suppress-tags"),
+          QStringLiteral("initial-upload-closes-no-bugs"), package },
+        300000);
+    QVERIFY(lintian.finished);
+    QStringList tags;
+    for (const QString &line : QString::fromUtf8(lintian.output).split(QLatin1Char('\n'))) {
+        if (QRegularExpression(QStringLiteral("^[EWI]: ")).match(line).hasMatch())
+            tags.append(line);
+    }
+    QVERIFY2(tags.isEmpty(), qPrintable(tags.join(QLatin1Char('\n'))));
+    QCOMPARE(lintian.exitCode, 0);
+}
+
+// dpkg builds with SOURCE_DATE_EPOCH at the changelog's date, which the
+// compiler gives as the build date: the saver holds that date, in the
+// compiler's "Mmm dd yyyy" form, as the UTF-16 text the settings dialog reads.
+void TestDebPackage::buildDateIsTheChangelogsDate()
+{
+    const installtree::ToolRun changelog = installtree::runTool(
+        QStringLiteral("dpkg-parsechangelog"),
+        { QStringLiteral("-l"), QStringLiteral(BLOBMERE_SOURCE_DIR "/debian/changelog"),
+          QStringLiteral("-S"), QStringLiteral("Timestamp") });
+    QCOMPARE(changelog.exitCode, 0);
+    const QDate date = QDateTime::fromSecsSinceEpoch(changelog.output.trimmed().toLongLong(),
+                                                     Qt::UTC).date();
+    static const char *const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    const QString compilerDate = QStringLiteral("%1 %2 %3")
+                                     .arg(QLatin1String(months[date.month() - 1]))
+                                     .arg(date.day(), 2)
+                                     .arg(date.year());
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QCOMPARE(installtree::runTool(QStringLiteral("dpkg"),
+                                  { QStringLiteral("-x"), package, root.path() }).exitCode, 0);
+    QFile saver(root.filePath(QStringLiteral("usr/") + installtree::saverPath));
+    QVERIFY(saver.open(QIODevice::ReadOnly));
+    const QByteArray binary = saver.readAll();
+    const QByteArray utf16(reinterpret_cast<const char *>(compilerDate.utf16()),
+                           compilerDate.size() * 2);
+    QVERIFY2(binary.contains(utf16), qPrintable(compilerDate));
 }
 
 void TestDebPackage::unpackedSaverRuns_data()

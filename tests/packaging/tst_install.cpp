@@ -82,7 +82,8 @@ HackDescription readDescription(const QString &path)
 } // namespace
 
 // cmake --install puts the saver where XScreenSaver keeps its hacks, with its
-// description and manual page, and nothing else; what is installed works.
+// description, manual page and MATE theme, and nothing else; what is
+// installed works.
 class TestInstall : public QObject
 {
     Q_OBJECT
@@ -93,6 +94,7 @@ private slots:
     void describesTheHackForXScreenSaver();
     void descriptionCreditsWhatTheAboutDialogCredits();
     void manualPageRendersWithoutWarnings();
+    void describesTheThemeForMate();
     void installedSaverRunsAsAHack_data();
     void installedSaverRunsAsAHack();
     void installedSaverIsCalledBlobmere();
@@ -168,6 +170,39 @@ void TestInstall::manualPageRendersWithoutWarnings()
                                 "EXIT STATUS", "SIGTERM", "Blobmere.log",
                                 "GL: \"Blobmere\" blobmere --root" })
         QVERIFY2(page.contains(QLatin1String(needed)), needed);
+}
+
+// MATE's screen saver lists a theme from a desktop entry in the Screensaver
+// category and runs its Exec line with the window in XSCREENSAVER_WINDOW:
+// the installed hack, by its full path under the prefix installed to.
+void TestInstall::describesTheThemeForMate()
+{
+    const QString path = prefix + QStringLiteral("/share/applications/screensavers/blobmere.desktop");
+    const installtree::ToolRun validate =
+        installtree::runTool(QStringLiteral("desktop-file-validate"), { path });
+    QVERIFY(validate.finished);
+    QVERIFY2(validate.exitCode == 0, validate.output.constData());
+    // Hints only: a screen-saver category is no main category of a menu.
+    for (const QString &line : QString::fromUtf8(validate.output).split(QLatin1Char('\n'),
+                                                                         Qt::SkipEmptyParts))
+        QVERIFY2(line.contains(QLatin1String(": hint: ")), qPrintable(line));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> entry;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'),
+                                                                      Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
+    for (const QString &line : lines.mid(1))
+        entry.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    const QString saver = prefix + QLatin1Char('/') + installtree::saverPath;
+    QCOMPARE(entry.value("Type"), QStringLiteral("Application"));
+    QCOMPARE(entry.value("Name"), QStringLiteral("Blobmere"));
+    QCOMPARE(entry.value("Categories"), QStringLiteral("Screensaver;"));
+    QCOMPARE(entry.value("OnlyShowIn"), QStringLiteral("MATE;"));
+    QCOMPARE(entry.value("Exec"), saver + QStringLiteral(" --root"));
+    QCOMPARE(entry.value("TryExec"), saver);
+    QVERIFY(entry.value("Comment").contains(QLatin1String("metaballs")));
 }
 
 // The installed name runs as XScreenSaver runs it, on this test's display.

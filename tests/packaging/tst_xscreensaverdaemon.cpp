@@ -146,7 +146,9 @@ QStringList TestXScreenSaverDaemon::daemonEnvironment() const
              QStringLiteral("PATH=/usr/local/bin:/usr/bin:/bin"),
              QStringLiteral("XDG_RUNTIME_DIR=") + home.filePath(QStringLiteral("runtime")),
              QStringLiteral("LIBGL_ALWAYS_SOFTWARE=1"), QStringLiteral("QT_QPA_PLATFORM=xcb"),
-             QStringLiteral("LANG=C.UTF-8") };
+             QStringLiteral("LANG=C.UTF-8"),
+             // No session bus for the daemon and its hack, as for every test.
+             QStringLiteral("DBUS_SESSION_BUS_ADDRESS=disabled:") };
 }
 
 // The command as the daemon's user, with the daemon's environment and
