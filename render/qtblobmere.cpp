@@ -1,5 +1,6 @@
 #include "render/qtblobmere.h"
 
+#include "platform/phasetrace.h"
 #include "render/animationtime.h"
 #include "render/qvgeometryrectangle.h"
 #include "render/scenedraw.h"
@@ -27,6 +28,7 @@ QtBlobmere::QtBlobmere(QWidget *parent)
 
 QtBlobmere::~QtBlobmere()
 {
+    phasetrace::mark("window destroying");
     // The program and buffers belong to this widget's context: free them there.
     makeCurrent();
     shaderProgram.reset();
@@ -51,12 +53,14 @@ QSize QtBlobmere::sizeHint() const
 
 void QtBlobmere::initializeGL()
 {
+    phasetrace::mark("initializeGL");
     initializeOpenGLFunctions();
     enableSceneState(this);
 
     quad->initialize();
     setupProjection();
     loadShaders();
+    phasetrace::mark("shader linked");
     startTimer(25, Qt::CoarseTimer);
 }
 
@@ -92,6 +96,11 @@ void QtBlobmere::paintGL()
     if (shaderProgram->isLinked())
         setSceneUniforms(shaderProgram.data(), pixels, animationTime(animationClock.elapsed()));
     drawOverSurface(quad.data(), pixels);
+    if (!painted) {
+        painted = true;
+        const QPoint origin = mapTo(window(), QPoint(0, 0));
+        phasetrace::mark("first paint", origin.x(), origin.y(), width(), height());
+    }
 }
 
 void QtBlobmere::loadShaders()
