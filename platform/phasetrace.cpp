@@ -4,6 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <time.h>
+#endif
+
 namespace phasetrace {
 
 namespace {
@@ -18,6 +24,23 @@ std::FILE *traceFile()
     return file;
 }
 
+// CPU time the process has used so far, all threads, in microseconds: on
+// a busy machine the wall clock stretches with the load, this does not.
+long long cpuMicroseconds()
+{
+#ifdef _WIN32
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto ticks = [](const FILETIME &t) { return (long long(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return (ticks(kernel) + ticks(user)) / 10;
+#else
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+#endif
+}
+
 void write(const char *phase, const char *extra)
 {
     std::FILE *file = traceFile();
@@ -25,7 +48,9 @@ void write(const char *phase, const char *extra)
         return;
     const long long us = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::system_clock::now().time_since_epoch()).count();
-    std::fprintf(file, "%lld.%06lld %s%s\n", us / 1000000, us % 1000000, phase, extra);
+    const long long cpu = cpuMicroseconds();
+    std::fprintf(file, "%lld.%06lld %lld.%06lld %s%s\n", us / 1000000, us % 1000000, cpu / 1000000, cpu % 1000000,
+                 phase, extra);
     std::fflush(file);
 }
 

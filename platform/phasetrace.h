@@ -4,9 +4,10 @@
 // Timestamps of a run's phases, for the start-up and end benchmark
 // (tools/startbench). Nothing happens unless the environment variable
 // BLOBMERE_TRACE names a file: then each mark appends one line to it,
-//     <seconds since the Unix epoch, to the microsecond> <phase>
-// by the wall clock, which a benchmark on the Linux side of wine shares with
-// a Windows program. A normal run reads the variable once and writes nothing.
+//     <seconds since the Unix epoch> <CPU seconds used> <phase>
+// to the microsecond, by the wall clock, which a benchmark on the Linux side
+// of wine shares with a Windows program, and the process's CPU time. A
+// normal run reads the variable once and writes nothing.
 namespace phasetrace {
 
 void mark(const char *phase);

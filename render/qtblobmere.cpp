@@ -11,6 +11,7 @@
 #include <QOpenGLShaderProgram>
 #include <QSurfaceFormat>
 #include <QTimerEvent>
+#include <QWindow>
 
 QtBlobmere::QtBlobmere(QWidget *parent)
     : QOpenGLWidget(parent)
@@ -86,6 +87,13 @@ void QtBlobmere::resizeGL(int, int)
 
 void QtBlobmere::paintGL()
 {
+    // Qt draws a frame when it first sizes the widget, inside show(), before
+    // the window is on the screen. That frame is never presented: the window's
+    // first exposure draws another. Skipping it brings the first frame on
+    // the screen a whole frame sooner.
+    const QWindow *shownIn = window()->windowHandle();
+    if (shownIn && !shownIn->isExposed())
+        return;
     const QSize pixels = framebufferSize();
     // Qt sets the viewport before each paint, to the size times the ratio cut
     // to whole pixels: at a ratio of 1.5 an odd width leaves the framebuffer's

@@ -15,7 +15,8 @@
 // the X server; "presented" is when the screen's pixels show the scene (the
 // plain window: its colour), read back from the X server as a user sees them.
 // In show mode a key then ends the run, and the end's phases count from the
-// key. Preview mode draws in a host window: an X window of the benchmark's
+// key. The CPU time the saver had used by each phase is printed too: on a
+// busy machine the wall clock stretches with the load, the CPU time does not. Preview mode draws in a host window: an X window of the benchmark's
 // own, or with --host the window whose handle HOSTCMD prints (a Win32 host
 // under wine, which ends when its standard input closes).
 
@@ -25,6 +26,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +79,7 @@ struct Rect
 struct Trace
 {
     std::map<std::string, double> first;
+    std::map<std::string, double> cpuFirst; // CPU seconds the process had used by then
     double lastShown = 0;
     bool painted = false;
     Rect paint;
@@ -87,16 +90,24 @@ struct Trace
         std::string line;
         while (std::getline(file, line)) {
             std::istringstream words(line);
-            double time = 0;
+            double time = 0, cpu = -1;
             words >> time;
             std::string phase;
             std::getline(words >> std::ws, phase);
+            // The CPU seconds, where the saver writes them.
+            if (!phase.empty() && (std::isdigit(static_cast<unsigned char>(phase[0])))) {
+                std::istringstream rest(phase);
+                rest >> cpu;
+                std::getline(rest >> std::ws, phase);
+            }
             if (phase.compare(0, 11, "first paint") == 0) {
                 std::istringstream(phase.substr(11)) >> paint.x >> paint.y >> paint.width >> paint.height;
                 phase = "first paint";
                 painted = true;
             }
             first.emplace(phase, time);
+            if (cpu >= 0)
+                cpuFirst.emplace(phase, cpu);
             if (phase == "window shown")
                 lastShown = time;
         }
@@ -365,6 +376,8 @@ public:
         phases.read(trace);
         for (const auto &phase : phases.first)
             figures[phase.first] = (phase.second - start) * 1000;
+        for (const auto &phase : phases.cpuFirst)
+            figures["cpu " + phase.first] = phase.second * 1000;
         if (phases.lastShown > 0)
             figures["window shown"] = (phases.lastShown - start) * 1000;
 
@@ -544,6 +557,8 @@ int main(int argc, char **argv)
     for (const std::string &mode : options.modes) {
         printTable(mode + " mode: start", startPhases, sizeof startPhases / sizeof *startPhases, "", columns,
                    results[mode]);
+        printTable(mode + " mode: CPU ms the process had used by each phase (all its threads)", startPhases,
+                   sizeof startPhases / sizeof *startPhases, "cpu ", columns, results[mode]);
         if (mode == "show")
             printTable("show mode: end, ms from the key", endPhases, sizeof endPhases / sizeof *endPhases, "end ",
                        columns, results[mode]);
