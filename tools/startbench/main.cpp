@@ -16,7 +16,8 @@
 // plain window: its colour), read back from the X server as a user sees them.
 // In show mode a key then ends the run, and the end's phases count from the
 // key. The CPU time the saver had used by each phase is printed too: on a
-// busy machine the wall clock stretches with the load, the CPU time does not. Preview mode draws in a host window: an X window of the benchmark's
+// busy machine the wall clock stretches with the load, the CPU time does not
+// (at "presented", read from /proc, to the kernel's tick). Preview mode draws in a host window: an X window of the benchmark's
 // own, or with --host the window whose handle HOSTCMD prints (a Win32 host
 // under wine, which ends when its standard input closes).
 
@@ -261,6 +262,25 @@ bool showsBaseline(const std::vector<unsigned long> &pixels, const std::vector<u
     return same * 100 >= pixels.size() * 99;
 }
 
+// The CPU time a process has used, all its threads, from /proc (to the
+// kernel's tick): -1 when it cannot be read.
+double cpuMs(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(file, stat);
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 13 && fields >> field; ++i) {
+    }
+    fields >> utime >> stime;
+    return fields ? double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK)) : -1;
+}
+
 struct Child
 {
     pid_t pid = -1;
@@ -365,8 +385,12 @@ public:
                 phases.read(trace);
                 presented = phases.painted && showsScene(screen.sample(screen.onScreen(phases.paint)));
             }
-            if (presented)
+            if (presented) {
                 figures["presented"] = (now() - start) * 1000;
+                const double cpu = cpuMs(child.pid);
+                if (cpu >= 0)
+                    figures["cpu presented"] = cpu;
+            }
             else if (waitpid(child.pid, &status, WNOHANG) == child.pid) {
                 std::fprintf(stderr, "%s ended before its first frame, status %d\n", command[0].c_str(), status);
                 break;
