@@ -32,7 +32,9 @@ long long cpuMicroseconds()
     FILETIME created, exited, kernel, user;
     if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
         return 0;
-    const auto ticks = [](const FILETIME &t) { return (long long(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    const auto ticks = [](const FILETIME &t) {
+        return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
     return (ticks(kernel) + ticks(user)) / 10;
 #else
     timespec ts;
