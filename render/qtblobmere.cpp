@@ -11,7 +11,6 @@
 #include <QOpenGLShaderProgram>
 #include <QSurfaceFormat>
 #include <QTimerEvent>
-#include <QWindow>
 
 QtBlobmere::QtBlobmere(QWidget *parent)
     : QOpenGLWidget(parent)
@@ -88,11 +87,13 @@ void QtBlobmere::resizeGL(int, int)
 void QtBlobmere::paintGL()
 {
     // Qt draws a frame when it first sizes the widget, inside show(), before
-    // the window is on the screen. That frame is never presented: the window's
-    // first exposure draws another. Skipping it brings the first frame on
-    // the screen a whole frame sooner.
-    const QWindow *shownIn = window()->windowHandle();
-    if (shownIn && !shownIn->isExposed())
+    // the window is on the screen. That frame is never presented: Qt paints
+    // and flushes a window only once it is mapped, and the first exposure
+    // draws another. Skipping it brings the first frame on the screen a whole
+    // frame sooner. (A widget never shown has no window yet, and draws: a
+    // grab of it still works.)
+    const QWidget *top = window();
+    if (top->windowHandle() && !top->testAttribute(Qt::WA_Mapped))
         return;
     const QSize pixels = framebufferSize();
     // Qt sets the viewport before each paint, to the size times the ratio cut
