@@ -373,7 +373,10 @@ public:
         const double start = now();
         const Child child = spawn(command, plain ? std::string() : trace, false);
         Trace phases;
-        const double deadline = start + 90;
+        // Wine shows no window of one process inside another's: a preview
+        // in a Win32 host draws into its own drawable, never on the screen.
+        // Five seconds after the first paint without the scene, give up.
+        double deadline = start + 90;
         bool presented = false;
         int status = 0;
         while (now() < deadline && !presented) {
@@ -384,6 +387,8 @@ public:
             } else {
                 phases.read(trace);
                 presented = phases.painted && showsScene(screen.sample(screen.onScreen(phases.paint)));
+                if (phases.painted)
+                    deadline = std::min(deadline, phases.first["first paint"] + 5);
             }
             if (presented) {
                 figures["presented"] = (now() - start) * 1000;
