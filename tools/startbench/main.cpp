@@ -377,7 +377,7 @@ public:
         // in a Win32 host draws into its own drawable, never on the screen.
         // Five seconds after the first paint without the scene, give up.
         double deadline = start + 90;
-        bool presented = false;
+        bool presented = false, exited = false;
         int status = 0;
         while (now() < deadline && !presented) {
             if (screen.mapped() && !figures.count("mapped"))
@@ -398,6 +398,7 @@ public:
             }
             else if (waitpid(child.pid, &status, WNOHANG) == child.pid) {
                 std::fprintf(stderr, "%s ended before its first frame, status %d\n", command[0].c_str(), status);
+                exited = true;
                 break;
             } else
                 pause(4);
@@ -436,10 +437,10 @@ public:
             for (const char *phase : endPhases)
                 if (end.first.count(phase))
                     figures[std::string("end ") + phase] = (end.first[phase] - key) * 1000;
-        } else if (!plain && mode == "preview") {
+        } else if (!plain && mode == "preview" && !exited) {
             closeHost(host, xhost);
             reap(child.pid, 5000);
-        } else {
+        } else if (!exited) {
             // The settings dialog, or a start that never showed: ended by a
             // signal, which the figures no longer depend on.
             kill(child.pid, SIGTERM);
