@@ -4,6 +4,7 @@
 #include "app/qtsettings.h"
 #include "app/xscreensaver.h"
 #include "platform/hostwindow.h"
+#include "platform/phasetrace.h"
 #include "platform/qtcompat.h"
 #include "render/openglcheck.h"
 #include "windows/qtblackcover.h"
@@ -27,7 +28,9 @@ int runPreview(const QString &handleText)
     QScopedPointer<QtPreview> preview(new QtPreview(handleText, nullptr));
     if (!preview->hasHostWindow())
         return ExitNoHostWindow;
-    if (!openGLAvailable()) {
+    const bool drawable = openGLAvailable();
+    phasetrace::mark("opengl checked");
+    if (!drawable) {
         // Nothing to draw with, and a window holding an OpenGL widget cannot
         // be shown then: the preview stays unseen in its host and goes when
         // the host goes, as it would shown.
@@ -42,6 +45,7 @@ int runPreview(const QString &handleText)
         return result;
     }
     preview->show();
+    phasetrace::mark("window shown");
     // The show handler gives up when the host goes before it could be
     // found; a host that goes later ends the run through the timer, with
     // code 0.
@@ -77,8 +81,11 @@ int runXScreenSaverHack(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
+    phasetrace::mark("main");
     qtcompat::useWholeScreenScaleFactors();
+    const phasetrace::MarkAtEnd applicationEnd("application destroyed");
     QApplication application(argc, argv);
+    phasetrace::mark("application");
     // Dialog titles and the X window class show this name, whatever the
     // executable is called: Blobmere.scr, or blobmere among XScreenSaver's hacks.
     QApplication::setApplicationName(QStringLiteral("Blobmere"));
@@ -101,6 +108,7 @@ int main(int argc, char **argv)
         // Without OpenGL there is nothing to draw: each screen is covered in
         // black by a plain window that hands its input to the QtMain.
         const bool drawable = openGLAvailable();
+        phasetrace::mark("opengl checked");
         for (QScreen *screen : screens) {
             QtMain *window = new QtMain(nullptr);
             windows.append(QSharedPointer<QtMain>(window));
@@ -115,9 +123,15 @@ int main(int argc, char **argv)
             shown->winId();
             shown->windowHandle()->setScreen(screen);
             shown->showFullScreen();
+            phasetrace::mark("window shown");
         }
         screens.clear();
-        return application.exec();
+        const int result = application.exec();
+        phasetrace::mark("loop returned");
+        covers.clear();
+        windows.clear();
+        phasetrace::mark("windows destroyed");
+        return result;
     }
     case Mode::Configure:
         break;
@@ -125,7 +139,10 @@ int main(int argc, char **argv)
 
     QScopedPointer<QtSettings> settings(new QtSettings(nullptr));
     settings->show();
+    phasetrace::mark("window shown");
     const int result = application.exec();
+    phasetrace::mark("loop returned");
     settings.reset();
+    phasetrace::mark("windows destroyed");
     return result;
 }

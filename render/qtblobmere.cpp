@@ -1,5 +1,6 @@
 #include "render/qtblobmere.h"
 
+#include "platform/phasetrace.h"
 #include "render/animationtime.h"
 #include "render/qvgeometryrectangle.h"
 #include "render/scenedraw.h"
@@ -27,6 +28,7 @@ QtBlobmere::QtBlobmere(QWidget *parent)
 
 QtBlobmere::~QtBlobmere()
 {
+    phasetrace::mark("window destroying");
     // The program and buffers belong to this widget's context: free them there.
     makeCurrent();
     shaderProgram.reset();
@@ -51,12 +53,14 @@ QSize QtBlobmere::sizeHint() const
 
 void QtBlobmere::initializeGL()
 {
+    phasetrace::mark("initializeGL");
     initializeOpenGLFunctions();
     enableSceneState(this);
 
     quad->initialize();
     setupProjection();
     loadShaders();
+    phasetrace::mark("shader linked");
     startTimer(25, Qt::CoarseTimer);
 }
 
@@ -82,6 +86,15 @@ void QtBlobmere::resizeGL(int, int)
 
 void QtBlobmere::paintGL()
 {
+    // Qt draws a frame when it first sizes the widget, inside show(), before
+    // the window is on the screen. That frame is never presented: Qt paints
+    // and flushes a window only once it is mapped, and the first exposure
+    // draws another. Skipping it brings the first frame on the screen a whole
+    // frame sooner. (A widget never shown has no window yet, and draws: a
+    // grab of it still works.)
+    const QWidget *top = window();
+    if (top->windowHandle() && !top->testAttribute(Qt::WA_Mapped))
+        return;
     const QSize pixels = framebufferSize();
     // Qt sets the viewport before each paint, to the size times the ratio cut
     // to whole pixels: at a ratio of 1.5 an odd width leaves the framebuffer's
@@ -92,6 +105,11 @@ void QtBlobmere::paintGL()
     if (shaderProgram->isLinked())
         setSceneUniforms(shaderProgram.data(), pixels, animationTime(animationClock.elapsed()));
     drawOverSurface(quad.data(), pixels);
+    if (!painted) {
+        painted = true;
+        const QPoint origin = mapTo(window(), QPoint(0, 0));
+        phasetrace::mark("first paint", origin.x(), origin.y(), width(), height());
+    }
 }
 
 void QtBlobmere::loadShaders()

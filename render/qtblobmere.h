@@ -38,6 +38,7 @@ private:
     QElapsedTimer animationClock;
     QScopedPointer<QvGeometry> quad;
     QScopedPointer<QOpenGLShaderProgram> shaderProgram;
+    bool painted = false;
 };
 
 #endif // QTBLOBMERE_H

@@ -1,5 +1,7 @@
 #include "app/qtmain.h"
 
+#include "platform/phasetrace.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 
@@ -31,6 +33,8 @@ void QtMain::mouseMoveEvent(QMouseEvent *event)
 
 void QtMain::keyPressEvent(QKeyEvent *event)
 {
+    phasetrace::mark("key");
     QtBlobmere::keyPressEvent(event);
     QCoreApplication::quit();
+    phasetrace::mark("quit");
 }
