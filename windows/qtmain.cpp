@@ -1,4 +1,5 @@
 #include "app/qtmain.h"
+#include "platform/blankcursor.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -7,7 +8,7 @@ QtMain::QtMain(QWidget *parent)
     : QtBlobmere(parent)
     , mouseMoveCount(0)
 {
-    setCursor(QCursor(Qt::BlankCursor));
+    setCursor(blankCursor());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 }
