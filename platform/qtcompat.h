@@ -27,6 +27,12 @@ inline void useWholeScreenScaleFactors()
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 }
 
+// On a sway with two outputs and a pointer, Qt 5.15's Wayland platform
+// stops drawing the saver's window on the output the pointer is not on after
+// its first frames (it waits for frame callbacks that do not come); Qt 6
+// draws on every output.
+constexpr bool waylandDrawsOnEveryOutput = QT_VERSION >= QT_VERSION_CHECK(6, 0, 0);
+
 // A process that runs a function in the child between fork and exec. Qt 6
 // takes the function; Qt 5 calls a virtual function that a subclass
 // overrides.

@@ -12,6 +12,7 @@ packages=(
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 python3-pefile
     dpkg-dev xz-utils make perl
     file man-db passwd xscreensaver xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+    sway grim wtype qt6-wayland qtwayland5 libwayland-dev
 )
 
 missing=()
