@@ -63,22 +63,25 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QList<double> x, wayland;
+    QList<double> x, wayland, ratios;
     out << "presented frames per second, full-screen window 1280x720, llvmpipe\n"
-        << "round   Xvfb (xcb)   sway (wayland)\n";
+        << "round   Xvfb (xcb)   sway (wayland)   sway / Xvfb\n";
     out.flush();
     for (int round = 1; round <= rounds; ++round) {
         x.append(framesPerSecond({ QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("WAYLAND_DISPLAY") },
                                  xvfb.name()));
         wayland.append(framesPerSecond(sway.clientEnvironment() << QStringLiteral("QT_QPA_PLATFORM=wayland"),
                                        QString()));
+        // Each round's two runs share the machine's load of the moment: their
+        // ratio is steadier than either figure.
+        ratios.append(x.last() > 0 ? wayland.last() / x.last() : 0);
         out << QString::number(round).leftJustified(8) << QString::number(x.last(), 'f', 2).rightJustified(12)
-            << QString::number(wayland.last(), 'f', 2).rightJustified(17) << '\n';
+            << QString::number(wayland.last(), 'f', 2).rightJustified(17)
+            << QString::number(ratios.last(), 'f', 2).rightJustified(14) << '\n';
         out.flush();
     }
-    const double xMedian = median(x), waylandMedian = median(wayland);
-    out << "median  " << QString::number(xMedian, 'f', 2).rightJustified(12)
-        << QString::number(waylandMedian, 'f', 2).rightJustified(17) << '\n'
-        << "sway / Xvfb: " << QString::number(xMedian > 0 ? waylandMedian / xMedian : 0, 'f', 2) << '\n';
+    out << "median  " << QString::number(median(x), 'f', 2).rightJustified(12)
+        << QString::number(median(wayland), 'f', 2).rightJustified(17)
+        << QString::number(median(ratios), 'f', 2).rightJustified(14) << '\n';
     return sway.stop() ? 0 : 1;
 }
