@@ -1,4 +1,5 @@
 #include "app/mode.h"
+#include "app/platformchoice.h"
 #include "app/qtmain.h"
 #include "app/qtpreview.h"
 #include "app/qtsettings.h"
@@ -77,11 +78,32 @@ int runXScreenSaverHack(const QStringList &arguments)
     return result;
 }
 
+// Command lines that name X windows run on X, whatever session they start
+// in; false, after one line on standard error, when there is no X display.
+bool chooseQtPlatform(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const PlatformChoice choice = choosePlatform(arguments, hostwindow::hostsFollowXScreenSaver(),
+                                                 qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
+    if (!choice.error.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(arguments.at(0)).fileName()),
+                     qPrintable(choice.error));
+        return false;
+    }
+    if (!choice.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", choice.platform);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     phasetrace::mark("main");
+    if (!chooseQtPlatform(argc, argv))
+        return ExitNoHostWindow;
     qtcompat::useWholeScreenScaleFactors();
     const phasetrace::MarkAtEnd applicationEnd("application destroyed");
     QApplication application(argc, argv);

@@ -15,6 +15,7 @@ packages=(
     fonts-dejavu-core
     build-essential debhelper lintian libgl-dev nsis git
     mate-screensaver dbus-daemon desktop-file-utils util-linux
+    sway grim wtype qt6-wayland qtwayland5 libwayland-dev
 )
 
 missing=()

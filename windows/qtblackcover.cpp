@@ -1,4 +1,5 @@
 #include "windows/qtblackcover.h"
+#include "platform/blankcursor.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -14,7 +15,7 @@ QtBlackCover::QtBlackCover(QWidget *inputTarget)
     setPalette(black);
     setAutoFillBackground(true);
     // As the window it stands for: no pointer, the keyboard, every move.
-    setCursor(QCursor(Qt::BlankCursor));
+    setCursor(blankCursor());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 }

@@ -1,4 +1,5 @@
 #include "app/qtmain.h"
+#include "platform/blankcursor.h"
 
 #include "platform/phasetrace.h"
 
@@ -9,7 +10,7 @@ QtMain::QtMain(QWidget *parent)
     : QtBlobmere(parent)
     , mouseMoveCount(0)
 {
-    setCursor(QCursor(Qt::BlankCursor));
+    setCursor(blankCursor());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 }

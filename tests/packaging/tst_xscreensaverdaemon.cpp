@@ -1,4 +1,5 @@
 #include "common/childprocess.h"
+#include "common/testaccount.h"
 #include "common/xsession.h"
 #include "installtree.h"
 #include "windows/xprobe.h"
@@ -9,15 +10,9 @@
 #include <QtTest>
 
 #include <csignal>
-#include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// XScreenSaver will not run as root. Run as root, the test gives it a user
-// of its own, made on first use and kept.
-const char *const daemonUser = "blobmere-xss";
 
 const QRgb desktopColour = qRgb(255, 0, 255);
 
@@ -27,46 +22,6 @@ const QRgb desktopColour = qRgb(255, 0, 255);
 QByteArray programsLine(const QString &saver)
 {
     return "GL: \"Blobmere\" " + QFile::encodeName(saver) + " --root";
-}
-
-struct Account
-{
-    uid_t uid = 0;
-    gid_t gid = 0;
-    bool isOther = false;   // another user than the one running the test
-};
-
-QString ensureAccount(Account *account)
-{
-    if (geteuid() != 0) {
-        account->uid = geteuid();
-        account->gid = getegid();
-        return QString();
-    }
-    if (!getpwnam(daemonUser)) {
-        const installtree::ToolRun useradd = installtree::runTool(
-            QStringLiteral("useradd"),
-            { QStringLiteral("--no-create-home"), QStringLiteral("--home-dir"),
-              QStringLiteral("/nonexistent"), QStringLiteral("--shell"),
-              QStringLiteral("/usr/sbin/nologin"), QStringLiteral("--comment"),
-              QStringLiteral("Blobmere XScreenSaver tests"), QLatin1String(daemonUser) });
-        if (useradd.exitCode != 0 && !getpwnam(daemonUser))
-            return QStringLiteral("useradd failed: ") + QString::fromLocal8Bit(useradd.errors);
-    }
-    const passwd *entry = getpwnam(daemonUser);
-    if (!entry)
-        return QStringLiteral("no user %1").arg(daemonUser);
-    account->uid = entry->pw_uid;
-    account->gid = entry->pw_gid;
-    account->isOther = true;
-    return QString();
-}
-
-bool giveTo(const Account &account, const QString &path, mode_t mode)
-{
-    const QByteArray name = QFile::encodeName(path);
-    return ::chmod(name.constData(), mode) == 0
-        && (!account.isOther || ::chown(name.constData(), account.uid, account.gid) == 0);
 }
 
 // The running processes of the executable program, however they were started
@@ -109,7 +64,8 @@ QStringList complaintsAbout(const QString &hack, const QString &log)
 
 // The installed saver under Debian's XScreenSaver daemon, set up as README
 // tells a user: the programs line in ~/.xscreensaver.
-// Activated, the daemon blanks the screen and the scene draws there;
+// XScreenSaver will not run as root: run as root, the test runs it as the
+// tests' own user. Activated, the daemon blanks the screen and the scene draws there;
 // deactivated, the saver is gone and the desktop is back; the daemon's log
 // holds no complaint about the hack.
 class TestXScreenSaverDaemon : public QObject
@@ -128,7 +84,7 @@ private:
     QStringList daemonEnvironment() const;
     QImage screen();
 
-    Account account;
+    TestAccount account;
     QTemporaryDir stage;
     QTemporaryDir home;
     QString saver;
@@ -156,16 +112,8 @@ QStringList TestXScreenSaverDaemon::daemonEnvironment() const
 installtree::ToolRun TestXScreenSaverDaemon::runAsDaemonUser(const QStringList &command,
                                                              int timeoutMs)
 {
-    QStringList arguments;
-    QString program = QStringLiteral("env");
-    if (account.isOther) {
-        program = QStringLiteral("setpriv");
-        arguments << QStringLiteral("--reuid=%1").arg(account.uid)
-                  << QStringLiteral("--regid=%1").arg(account.gid) << QStringLiteral("--clear-groups")
-                  << QStringLiteral("--pdeathsig=KILL") << QStringLiteral("--") << QStringLiteral("env");
-    }
-    arguments << QStringLiteral("-i") << daemonEnvironment() << command;
-    return installtree::runTool(program, arguments, timeoutMs);
+    return installtree::runTool(account.program(),
+                                account.arguments(daemonEnvironment(), command), timeoutMs);
 }
 
 QImage TestXScreenSaverDaemon::screen()
@@ -175,8 +123,7 @@ QImage TestXScreenSaverDaemon::screen()
 
 void TestXScreenSaverDaemon::initTestCase()
 {
-    const QString accountError = ensureAccount(&account);
-    QVERIFY2(accountError.isEmpty(), qPrintable(accountError));
+    QVERIFY2(account.error().isEmpty(), qPrintable(account.error()));
 
     // Everything the daemon's user reads: the installed saver, world-readable
     // in a folder anyone may enter, and a home of its own.
@@ -207,9 +154,9 @@ void TestXScreenSaverDaemon::initTestCase()
                               "\t\t")
                    + programsLine(saver) + "  \\n\\\n\n");
     settings.close();
-    QVERIFY(giveTo(account, home.path(), 0700));
-    QVERIFY(giveTo(account, home.filePath(QStringLiteral("runtime")), 0700));
-    QVERIFY(giveTo(account, settings.fileName(), 0600));
+    QVERIFY(account.giveTo(home.path(), 0700));
+    QVERIFY(account.giveTo(home.filePath(QStringLiteral("runtime")), 0700));
+    QVERIFY(account.giveTo(settings.fileName(), 0600));
 
     // A desktop of one colour over the whole screen, to see it covered and back.
     x.reset(new XSession());
@@ -221,19 +168,11 @@ void TestXScreenSaverDaemon::initTestCase()
 
     // The log goes where the test can read it, whoever writes it.
     logPath = home.filePath(QStringLiteral("xscreensaver.log"));
-    QStringList arguments;
-    QString program = QStringLiteral("env");
-    if (account.isOther) {
-        program = QStringLiteral("setpriv");
-        arguments << QStringLiteral("--reuid=%1").arg(account.uid)
-                  << QStringLiteral("--regid=%1").arg(account.gid) << QStringLiteral("--clear-groups")
-                  << QStringLiteral("--pdeathsig=KILL") << QStringLiteral("--") << QStringLiteral("env");
-    }
-    arguments << QStringLiteral("-i") << daemonEnvironment() << QStringLiteral("xscreensaver")
-              << QStringLiteral("-no-splash") << QStringLiteral("-verbose")
-              << QStringLiteral("-log") << logPath;
     daemon.setProcessChannelMode(QProcess::MergedChannels);
-    daemon.start(program, arguments);
+    daemon.start(account.program(),
+                 account.arguments(daemonEnvironment(),
+                                   { QStringLiteral("xscreensaver"), QStringLiteral("-no-splash"),
+                                     QStringLiteral("-verbose"), QStringLiteral("-log"), logPath }));
     QVERIFY(daemon.waitForStarted(10000));
 
     // The daemon answers xscreensaver-command once it runs.

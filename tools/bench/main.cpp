@@ -1,6 +1,7 @@
 // blobmere-bench: prints how fast the scene renders on the current OpenGL
 // driver. Run it on a 1280x720 screen for the window figure, e.g.
 //   XVFB_SCREENS=1280x720 tools/with-xvfb.sh build/blobmere-bench
+// and with --window for the window figure alone.
 
 #include "offscreenscene.h"
 #include "render/animationtime.h"
@@ -105,9 +106,14 @@ int main(int argc, char *argv[])
     out << "renderer: " << shipped.rendererName() << ", " << shipped.samples() << " samples; "
         << frameCount << " frames per size, best of " << repeats << ", iTime " << frameTime(0) << " to " << frameTime(frameCount - 1) << "\n\n";
 
-    out << "size        shipped ms  literal ms  ratio  same pixels\n";
+    // --window: the saver's window alone, as blobmere-wayland-bench runs it.
+    const bool windowOnly = QCoreApplication::arguments().contains(QStringLiteral("--window"));
     const QSize windowSize(1280, 720);
+    if (!windowOnly)
+        out << "size        shipped ms  literal ms  ratio  same pixels\n";
     for (const QSize size : { QSize(640, 360), windowSize, QSize(1920, 1080) }) {
+        if (windowOnly)
+            break;
         // The first draw at a size also sets up the framebuffer and the
         // driver's shader variant: not timed.
         shipped.draw(size, frameTime(0));

@@ -1,0 +1,25 @@
+#ifndef PLATFORMCHOICE_H
+#define PLATFORMCHOICE_H
+
+#include <QByteArray>
+#include <QString>
+#include <QtContainerFwd>
+
+// --root, --window-id and /p name X windows where saver hosts are X
+// programs (Linux), so these runs need Qt's X platform (xcb) even inside a
+// Wayland session, where Qt would pick Wayland: on Xwayland when there is
+// one, else nowhere. Decided before the application object is made.
+struct PlatformChoice
+{
+    QByteArray platform;   // the Qt platform to ask for; empty leaves Qt's choice
+    QString error;         // one line for standard error when the run cannot start
+};
+
+// arguments: the command line with the program first. hostsAreXWindows:
+// whether window handles on the command line are X window ids.
+// qpaPlatform and display: the values of QT_QPA_PLATFORM and DISPLAY. A
+// platform the user chose is kept, unless it is X and there is no X display.
+PlatformChoice choosePlatform(const QStringList &arguments, bool hostsAreXWindows,
+                              const QByteArray &qpaPlatform, const QByteArray &display);
+
+#endif // PLATFORMCHOICE_H

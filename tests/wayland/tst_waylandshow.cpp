@@ -1,0 +1,222 @@
+#include "common/saverrun.h"
+
+#include "swaysession.h"
+#include "virtualpointer.h"
+#include "wlpixels.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+// Two outputs side by side; one with Qt 5. On a sway with two outputs and a
+// pointer, Qt 5.15's Wayland platform stops drawing the saver's window on the
+// output the pointer is not on after its first frames (it waits for frame
+// callbacks that do not come); Qt 6 draws on every output.
+const QList<QSize> outputs = QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    ? QList<QSize>{ QSize(640, 360), QSize(640, 360) }
+    : QList<QSize>{ QSize(640, 360) };
+
+// Where the pointer rests when the saver starts: the middle of HEADLESS-1.
+const QPoint restPoint(320, 180);
+const QSize pointerArea(32, 32);
+
+// The windows the compositor shows, wherever they are in its tree.
+void collectWindows(const QJsonObject &node, QList<QJsonObject> *windows)
+{
+    if (node.contains(QLatin1String("app_id")) && !node.value(QLatin1String("app_id")).isNull())
+        windows->append(node);
+    for (const char *key : { "nodes", "floating_nodes" }) {
+        for (const QJsonValue child : node.value(QLatin1String(key)).toArray())
+            collectWindows(child.toObject(), windows);
+    }
+}
+
+QRect rectOf(const QJsonObject &node)
+{
+    const QJsonObject r = node.value(QLatin1String("rect")).toObject();
+    return QRect(r.value(QLatin1String("x")).toInt(), r.value(QLatin1String("y")).toInt(),
+                 r.value(QLatin1String("width")).toInt(), r.value(QLatin1String("height")).toInt());
+}
+
+} // namespace
+
+// Show mode on a Wayland compositor (a headless sway), as a
+// Wayland session starts it: Qt picks its Wayland platform. One full-screen
+// window per output with the scene, no pointer over it, and the end on a
+// key, a click or the twelfth move, or when the compositor goes.
+class TestWaylandShow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyOutputShowsTheScene();
+    void pointerIsNotDrawn();
+    void inputEndsIt_data();
+    void inputEndsIt();
+    void endsWhenTheCompositorGoes();
+
+private:
+    bool startSaver();
+    bool showsTheScene(int output) const;
+    QImage underPointer() const;
+
+    QScopedPointer<SwaySession> session;
+    QScopedPointer<VirtualPointer> pointer;
+    QScopedPointer<SaverRun> saver;
+    wlpixels::PointerPicture pointerPicture;
+};
+
+void TestWaylandShow::initTestCase()
+{
+    session.reset(new SwaySession(outputs));
+    QVERIFY2(session->error().isEmpty(), qPrintable(session->error()));
+
+    // A pointer resting on the desktop, drawn by the compositor.
+    pointer.reset(new VirtualPointer(*session));
+    QVERIFY(pointer->moveTo(restPoint));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !wlpixels::pointerPicture(underPointer()).points.isEmpty(), 10000);
+    pointerPicture = wlpixels::pointerPicture(underPointer());
+    QVERIFY2(pointerPicture.points.size() > 40,
+             qPrintable(QStringLiteral("%1 pointer pixels").arg(pointerPicture.points.size())));
+}
+
+void TestWaylandShow::cleanupTestCase()
+{
+    saver.reset();
+    pointer.reset();
+    if (session) {
+        QVERIFY(session->stop());
+        QVERIFY(!session->isRunning());
+    }
+}
+
+QImage TestWaylandShow::underPointer() const
+{
+    return session->grab(QRect(restPoint, pointerArea));
+}
+
+bool TestWaylandShow::showsTheScene(int output) const
+{
+    return wlpixels::looksLikeScene(session->grab(session->outputRect(output)));
+}
+
+// The saver as a Wayland session's idle tool starts it; true once the scene
+// is on every output.
+bool TestWaylandShow::startSaver()
+{
+    saver.reset(new SaverRun({ QStringLiteral("/s") }, QString(),
+                             session->clientEnvironment()
+                                 << QStringLiteral("XDG_SESSION_TYPE=wayland")
+                                 << QStringLiteral("QT_QPA_PLATFORM")));
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && saver->isRunning()) {
+        bool everywhere = true;
+        for (int output = 0; output < outputs.size() && everywhere; ++output)
+            everywhere = showsTheScene(output);
+        if (everywhere)
+            return true;
+        QTest::qWait(250);
+    }
+    qWarning("%s", saver->standardError().constData());
+    return false;
+}
+
+void TestWaylandShow::everyOutputShowsTheScene()
+{
+    QVERIFY(startSaver());
+
+    // One full-screen window on each output, at that output's size.
+    QList<QJsonObject> windows;
+    collectWindows(QJsonDocument::fromJson(session->tree()).object(), &windows);
+    QList<QRect> rects;
+    for (const QJsonObject &window : windows) {
+        QCOMPARE(window.value(QLatin1String("app_id")).toString(), QStringLiteral("Blobmere"));
+        QCOMPARE(window.value(QLatin1String("fullscreen_mode")).toInt(), 1);
+        rects.append(rectOf(window));
+    }
+    std::sort(rects.begin(), rects.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+    QList<QRect> outputRects;
+    for (int output = 0; output < outputs.size(); ++output)
+        outputRects.append(session->outputRect(output));
+    QCOMPARE(rects, outputRects);
+
+    // The scene moves on both.
+    for (int output = 0; output < outputs.size(); ++output) {
+        const QImage first = session->grab(session->outputRect(output));
+        QTRY_VERIFY_WITH_TIMEOUT(session->grab(session->outputRect(output)) != first, 10000);
+    }
+    QVERIFY(saver->isRunning());
+}
+
+// Where the pointer rests, the picture is the scene's: not the compositor's
+// arrow, which it draws over windows that give it no cursor of their own.
+void TestWaylandShow::pointerIsNotDrawn()
+{
+    if (!saver || !saver->isRunning())
+        QVERIFY(startSaver());
+    const QImage area = underPointer();
+    const double pointerShare = wlpixels::shareOfPointer(pointerPicture, area);
+    qInfo("share of the pointer's pixels shown where it rests: %.2f", pointerShare);
+    QCOMPARE(wlpixels::shareOf(area, wlpixels::desktopGrey), 0.0);
+    if (pointerShare >= 0.5)
+        area.scaled(area.size() * 8).save(QStringLiteral("pointer-drawn.png"));
+    QVERIFY2(pointerShare < 0.5, "the pointer is drawn over the scene (pointer-drawn.png)");
+    QVERIFY(saver->isRunning());
+    saver.reset();
+}
+
+void TestWaylandShow::inputEndsIt_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("a key") << QStringLiteral("key");
+    QTest::newRow("a click") << QStringLiteral("click");
+    QTest::newRow("the twelfth move, not the eleventh") << QStringLiteral("moves");
+}
+
+void TestWaylandShow::inputEndsIt()
+{
+    QFETCH(QString, input);
+    QVERIFY(startSaver());
+
+    if (input == QLatin1String("key")) {
+        // wtype's keyboard is new to the saver: a moment for its keymap first.
+        QCOMPARE(session->runClient(QStringLiteral("wtype"),
+                                    { QStringLiteral("-s"), QStringLiteral("300"),
+                                      QStringLiteral("-k"), QStringLiteral("space") }), 0);
+    } else if (input == QLatin1String("click")) {
+        QVERIFY(pointer->click());
+    } else {
+        // Within the first output's window; the pointer was already in it.
+        for (int move = 1; move <= 11; ++move) {
+            QVERIFY(pointer->moveTo(restPoint + QPoint(7 * move, 3 * move)));
+            QTest::qWait(100);
+        }
+        QTest::qWait(2000);
+        QVERIFY2(saver->isRunning(), "eleven moves ended the show");
+        QVERIFY(pointer->moveTo(restPoint));
+    }
+    QVERIFY2(saver->waitForExit(15000), "the show did not end");
+    QVERIFY(!saver->crashed());
+    QCOMPARE(saver->exitCode(), 0);
+}
+
+// When the compositor goes, so does the saver, promptly; nothing of either
+// is left.
+void TestWaylandShow::endsWhenTheCompositorGoes()
+{
+    QVERIFY(startSaver());
+    pointer.reset();
+    QVERIFY(session->stop());
+    QVERIFY2(saver->waitForExit(5000), "the saver outlived its compositor");
+    qInfo("the saver ended with code %d, crashed: %d", saver->exitCode(), saver->crashed());
+    QVERIFY(!saver->crashed());
+}
+
+QTEST_GUILESS_MAIN(TestWaylandShow)
+#include "tst_waylandshow.moc"

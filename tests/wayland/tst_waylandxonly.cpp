@@ -1,0 +1,107 @@
+#include "common/saverrun.h"
+#include "common/xsession.h"
+#include "windows/xprobe.h"
+
+#include "swaysession.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+// --root, --window-id and /p name X windows. Started inside a Wayland
+// session, where Qt would pick Wayland, they run on X all the same; where
+// there is no X display they say so in one line and end with code 2 at once.
+class TestWaylandXOnly : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void withoutXDisplay_data();
+    void withoutXDisplay();
+    void drawsInTheXWindow_data();
+    void drawsInTheXWindow();
+
+private:
+    QStringList waylandSession() const;
+
+    QScopedPointer<SwaySession> session;
+};
+
+void TestWaylandXOnly::initTestCase()
+{
+    session.reset(new SwaySession({ QSize(640, 360) }));
+    QVERIFY2(session->error().isEmpty(), qPrintable(session->error()));
+}
+
+void TestWaylandXOnly::cleanupTestCase()
+{
+    if (session)
+        QVERIFY(session->stop());
+}
+
+// A Wayland session's environment, as an idle tool or XScreenSaver gives it
+// to the saver; the platform left to Qt.
+QStringList TestWaylandXOnly::waylandSession() const
+{
+    return session->clientEnvironment() << QStringLiteral("XDG_SESSION_TYPE=wayland")
+                                        << QStringLiteral("QT_QPA_PLATFORM");
+}
+
+void TestWaylandXOnly::withoutXDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::newRow("--root") << QStringList{ "--root" } << QStringList();
+    QTest::newRow("--root, XSCREENSAVER_WINDOW")
+        << QStringList{ "--root" } << QStringList{ "XSCREENSAVER_WINDOW=0x400007" };
+    QTest::newRow("-window-id") << QStringList{ "-window-id", "0x400007" } << QStringList();
+    QTest::newRow("/p") << QStringList{ "/p", "4194311" } << QStringList();
+    QTest::newRow("/p, xcb chosen") << QStringList{ "/p", "4194311" }
+                                    << QStringList{ "QT_QPA_PLATFORM=xcb" };
+}
+
+void TestWaylandXOnly::withoutXDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QElapsedTimer clock;
+    clock.start();
+    SaverRun saver(arguments, QString(), waylandSession() << environment);
+    QVERIFY2(saver.waitForExit(10000), "the saver did not end");
+    qInfo("ended after %lld ms", clock.elapsed());
+    QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), 2);
+    const QByteArray errors = saver.standardError();
+    QCOMPARE(errors.count('\n'), 1);
+    QVERIFY2(errors.endsWith("no X display\n"), errors.constData());
+    QVERIFY2(errors.startsWith("Blobmere.scr: " + arguments.first().toUtf8()), errors.constData());
+}
+
+void TestWaylandXOnly::drawsInTheXWindow_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--window-id") << QStringLiteral("--window-id");
+    QTest::newRow("/p") << QStringLiteral("/p");
+}
+
+// The test's own X server stands for Xwayland: the saver must draw in the
+// X window it is given, and end, with code 0, when that window goes.
+void TestWaylandXOnly::drawsInTheXWindow()
+{
+    QFETCH(QString, option);
+    XSession x;
+    QVERIFY(x.isOpen());
+    const unsigned long host = x.createWindow(QRect(0, 0, 320, 180));
+    SaverRun saver({ option, QString::number(host) }, qEnvironmentVariable("DISPLAY"),
+                   waylandSession() << QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY"));
+    QVERIFY2(xprobe::embeddedWindow(x, host, 60000) != 0, saver.standardError().constData());
+    QVERIFY(!session->tree().contains("Blobmere"));
+    x.destroyWindow(host);
+    QVERIFY2(saver.waitForExit(15000), "the saver outlived its window");
+    QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestWaylandXOnly)
+#include "tst_waylandxonly.moc"

@@ -1,0 +1,29 @@
+#ifndef VIRTUALPOINTER_H
+#define VIRTUALPOINTER_H
+
+#include "common/childprocess.h"
+
+class SwaySession;
+
+// A pointer device on the compositor, driven by the tests' own
+// blobmere-vpointer: it exists, and the compositor draws its pointer, for
+// the object's lifetime. Each call returns once the compositor has taken
+// the event.
+class VirtualPointer
+{
+public:
+    explicit VirtualPointer(const SwaySession &session);
+    ~VirtualPointer();
+
+    bool isReady() const { return ready; }
+    bool moveTo(const QPoint &layoutPosition);
+    bool click();
+
+private:
+    bool send(const QByteArray &line);
+
+    ChildProcess tool;
+    bool ready = false;
+};
+
+#endif // VIRTUALPOINTER_H

@@ -1,0 +1,68 @@
+#include "wlpixels.h"
+
+#include <QSet>
+
+#include <cstdlib>
+
+namespace wlpixels {
+
+namespace {
+
+bool near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+} // namespace
+
+double shareOf(const QImage &image, QRgb colour)
+{
+    if (image.isNull())
+        return 0.0;
+    qint64 count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    }
+    return double(count) / (qint64(image.width()) * image.height());
+}
+
+bool looksLikeScene(const QImage &image)
+{
+    if (image.isNull() || shareOf(image, desktopGrey) > 0.0)
+        return false;
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y) & 0xffffff);
+    }
+    return colours.size() > 100;
+}
+
+PointerPicture pointerPicture(const QImage &desktopGrab)
+{
+    PointerPicture pointer;
+    for (int y = 0; y < desktopGrab.height(); ++y) {
+        for (int x = 0; x < desktopGrab.width(); ++x) {
+            const QRgb colour = desktopGrab.pixel(x, y);
+            if (!near(colour, desktopGrey, 32)) {
+                pointer.points.append(QPoint(x, y));
+                pointer.colours.append(colour);
+            }
+        }
+    }
+    return pointer;
+}
+
+double shareOfPointer(const PointerPicture &pointer, const QImage &image)
+{
+    if (pointer.points.isEmpty() || image.isNull())
+        return 0.0;
+    int same = 0;
+    for (int i = 0; i < pointer.points.size(); ++i)
+        same += near(image.pixel(pointer.points.at(i)), pointer.colours.at(i), 16);
+    return double(same) / pointer.points.size();
+}
+
+} // namespace wlpixels

@@ -1,0 +1,35 @@
+#ifndef WLPIXELS_H
+#define WLPIXELS_H
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+
+// What a grab of the compositor's outputs shows.
+namespace wlpixels {
+
+// Sway's desktop where no window is: one grey.
+const QRgb desktopGrey = qRgb(0x3f, 0x3f, 0x3f);
+
+// Share of image's pixels that are exactly colour.
+double shareOf(const QImage &image, QRgb colour);
+
+// True when image looks like the scene: no desktop, and many colours.
+bool looksLikeScene(const QImage &image);
+
+// The compositor's pointer as a grab of the bare desktop shows it: the
+// pixels (relative to the grab) that differ from the desktop, and theirs.
+struct PointerPicture
+{
+    QList<QPoint> points;
+    QList<QRgb> colours;
+};
+PointerPicture pointerPicture(const QImage &desktopGrab);
+
+// Share of the pointer's pixels that image shows as the pointer has them;
+// near 1 where the pointer is drawn, far lower over anything else.
+double shareOfPointer(const PointerPicture &pointer, const QImage &image);
+
+} // namespace wlpixels
+
+#endif // WLPIXELS_H
