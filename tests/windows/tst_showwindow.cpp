@@ -165,7 +165,7 @@ void TestShowWindow::eachScreenHasItsOwnWindow()
     SaverRun saver({ QStringLiteral("/s") }, screens.name());
     QTRY_COMPARE_WITH_TIMEOUT(x2.topLevelWindows().size(), sizes.size(), 20000);
     const QList<XWindow> windows = x2.topLevelWindows();
-    QList<unsigned long> onScreen(sizes.size(), 0);
+    QVector<unsigned long> onScreen(sizes.size(), 0);
     for (const XWindow &window : windows) {
         QVERIFY(window.screen >= 0 && window.screen < sizes.size());
         QCOMPARE(window.geometry, QRect(QPoint(0, 0), sizes.at(window.screen)));
