@@ -124,6 +124,13 @@ progress() {
     awk -v start="$start" '/ -c /{ n++; if (n % 100 == 0) { s = systime() - start
         printf "[qt-windows] %d files compiled (%d:%02d)\n", n, s / 60, s % 60 > "/dev/stderr" } }'
 }
+# A build cut off by a kill (not an interrupt, which make tidies up after)
+# can leave the object files it was writing empty or half written, yet newer
+# than their sources: make would take them for done and archive them.
+# Whatever the object-file reader cannot read is compiled again.
+find "$work/build" -name '*.o' -print0 2>/dev/null | while IFS= read -r -d '' object; do
+    x86_64-w64-mingw32-objdump -h "$object" >/dev/null 2>&1 || rm -f "$object"
+done
 (
     set -e
     cd "$work/build"
