@@ -3,6 +3,7 @@
 #include "swaysession.h"
 #include "virtualpointer.h"
 #include "wlpixels.h"
+#include "windows/xprobe.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -163,7 +164,7 @@ void TestWaylandShow::pointerIsNotDrawn()
     const QImage area = underPointer();
     const double pointerShare = wlpixels::shareOfPointer(pointerPicture, area);
     qInfo("share of the pointer's pixels shown where it rests: %.2f", pointerShare);
-    QCOMPARE(wlpixels::shareOf(area, wlpixels::desktopGrey), 0.0);
+    QCOMPARE(xprobe::shareOf(area, wlpixels::desktopGrey), 0.0);
     if (pointerShare >= 0.5)
         area.scaled(area.size() * 8).save(QStringLiteral("pointer-drawn.png"));
     QVERIFY2(pointerShare < 0.5, "the pointer is drawn over the scene (pointer-drawn.png)");

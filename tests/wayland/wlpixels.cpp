@@ -1,5 +1,7 @@
 #include "wlpixels.h"
 
+#include "windows/xprobe.h"
+
 #include <QSet>
 
 #include <cstdlib>
@@ -16,21 +18,9 @@ bool near(QRgb a, QRgb b, int tolerance)
 
 } // namespace
 
-double shareOf(const QImage &image, QRgb colour)
-{
-    if (image.isNull())
-        return 0.0;
-    qint64 count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
-    }
-    return double(count) / (qint64(image.width()) * image.height());
-}
-
 bool looksLikeScene(const QImage &image)
 {
-    if (image.isNull() || shareOf(image, desktopGrey) > 0.0)
+    if (image.isNull() || xprobe::shareOf(image, desktopGrey) > 0.0)
         return false;
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 4) {

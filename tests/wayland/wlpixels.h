@@ -11,9 +11,6 @@ namespace wlpixels {
 // Sway's desktop where no window is: one grey.
 const QRgb desktopGrey = qRgb(0x3f, 0x3f, 0x3f);
 
-// Share of image's pixels that are exactly colour.
-double shareOf(const QImage &image, QRgb colour);
-
 // True when image looks like the scene: no desktop, and many colours.
 bool looksLikeScene(const QImage &image);
 

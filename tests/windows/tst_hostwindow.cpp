@@ -1,8 +1,8 @@
+#include "common/xerrors.h"
 #include "common/xsession.h"
 #include "platform/hostwindow.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QtTest>
 
 #include <vector>
@@ -13,21 +13,6 @@ namespace {
 // DISPLAY names the first.
 const int qtScreen = 1;
 const QSize qtScreenSize(640, 480);
-
-QStringList xErrors;
-QtMessageHandler defaultHandler = nullptr;
-
-// X errors that Qt reports from its own connection.
-// Qt 6 tells of them only among the xcb platform's debug messages, which
-// initTestCase turns on; the rest of those goes unprinted.
-void noteXErrors(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.contains(QLatin1String("XCB error")))
-        xErrors.append(message);
-    else if (type == QtDebugMsg && qstrcmp(context.category, "qt.qpa.xcb") == 0)
-        return;
-    defaultHandler(type, context, message);
-}
 
 } // namespace
 
@@ -61,13 +46,12 @@ void TestHostWindow::initTestCase()
     x.reset(new XSession());
     QVERIFY(x->isOpen());
     QCOMPARE(x->screenCount(), 2);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.xcb.debug=true"));
-    defaultHandler = qInstallMessageHandler(noteXErrors);
+    xerrors::watch();
 }
 
 void TestHostWindow::cleanupTestCase()
 {
-    qInstallMessageHandler(defaultHandler);
+    xerrors::stopWatching();
 }
 
 void TestHostWindow::isWindowEndsWithTheWindow()
@@ -169,7 +153,7 @@ void TestHostWindow::goneWindowsRaiseNoXError()
     // one more round trip there, then time for Qt to report it.
     QVERIFY(!hostwindow::isWindow(window));
     QTest::qWait(200);
-    QVERIFY2(xErrors.isEmpty(), qPrintable(xErrors.join(QLatin1Char('\n'))));
+    QVERIFY2(xerrors::seen().isEmpty(), qPrintable(xerrors::seen().join(QLatin1Char('\n'))));
 }
 
 // Where --root draws when XScreenSaver names no window: the whole of the

@@ -1,9 +1,9 @@
 #include "app/mode.h"
 #include "app/qtpreview.h"
+#include "common/xerrors.h"
 #include "common/xsession.h"
 #include "platform/qtcompat.h"
 
-#include <QLoggingCategory>
 #include <QtTest>
 
 namespace {
@@ -14,21 +14,6 @@ int runEventLoop(int timeoutMs)
 {
     QTimer::singleShot(timeoutMs, [] { QCoreApplication::exit(-1); });
     return QCoreApplication::exec();
-}
-
-QStringList xErrors;
-QtMessageHandler defaultHandler = nullptr;
-
-// X errors that Qt's own connection reports about the preview's window.
-// Qt 6 tells of them only among the xcb platform's debug messages, which
-// initTestCase turns on; the rest of those goes unprinted.
-void noteXErrors(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.contains(QLatin1String("XCB error")))
-        xErrors.append(message);
-    else if (type == QtDebugMsg && qstrcmp(context.category, "qt.qpa.xcb") == 0)
-        return;
-    defaultHandler(type, context, message);
 }
 
 } // namespace
@@ -57,14 +42,13 @@ void TestPreviewHost::initTestCase()
 {
     x.reset(new XSession());
     QVERIFY(x->isOpen());
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.xcb.debug=true"));
-    defaultHandler = qInstallMessageHandler(noteXErrors);
+    xerrors::watch();
 }
 
 void TestPreviewHost::cleanup()
 {
-    QVERIFY2(xErrors.isEmpty(), qPrintable(xErrors.join(QLatin1Char('\n'))));
-    xErrors.clear();
+    QVERIFY2(xerrors::seen().isEmpty(), qPrintable(xerrors::seen().join(QLatin1Char('\n'))));
+    xerrors::seen().clear();
 }
 
 void TestPreviewHost::endsWithCodeZeroWhenTheHostGoes()
