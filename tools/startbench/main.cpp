@@ -95,6 +95,9 @@ struct Trace
             words >> time;
             std::string phase;
             std::getline(words >> std::ws, phase);
+            // Under wine the C library ends each line with CR LF.
+            while (!phase.empty() && std::isspace(static_cast<unsigned char>(phase.back())))
+                phase.pop_back();
             // The CPU seconds, where the saver writes them.
             if (!phase.empty() && (std::isdigit(static_cast<unsigned char>(phase[0])))) {
                 std::istringstream rest(phase);
