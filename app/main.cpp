@@ -4,6 +4,7 @@
 #include "app/qtpreview.h"
 #include "app/qtsettings.h"
 #include "app/xscreensaver.h"
+#include "platform/eventdelivery.h"
 #include "platform/hostwindow.h"
 #include "platform/phasetrace.h"
 #include "platform/qtcompat.h"
@@ -131,6 +132,7 @@ int main(int argc, char **argv)
         // black by a plain window that hands its input to the QtMain.
         const bool drawable = openGLAvailable();
         phasetrace::mark("opengl checked");
+        eventdelivery::deliverInputBeforeNextFrame();
         for (QScreen *screen : screens) {
             QtMain *window = new QtMain(nullptr);
             windows.append(QSharedPointer<QtMain>(window));
@@ -139,6 +141,13 @@ int main(int argc, char **argv)
                 covers.append(QSharedPointer<QtBlackCover>(new QtBlackCover(window)));
                 shown = covers.last().data();
             }
+            // Without a frame the native window is made at the screen's size
+            // at once. With one, some systems (wine) first make it as large
+            // as the frame leaves room for, then showFullScreen() resizes it:
+            // each size costs the render widget a new framebuffer, 0.1 s at
+            // 1280x720 on Mesa's software renderer. Full screen, no frame is
+            // drawn either way.
+            shown->setWindowFlag(Qt::FramelessWindowHint);
             shown->setGeometry(screen->geometry());
             // Separate X screens all start at (0, 0): the geometry alone would
             // put every window on the first one.
