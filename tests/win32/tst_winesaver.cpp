@@ -82,7 +82,9 @@ private:
 void TestWineSaver::initTestCase()
 {
     QVERIFY2(QFileInfo::exists(windowsSaver), qPrintable(windowsSaver + " is missing: run tools/build-windows.sh"));
-    screen = QRect(0, 0, 640, 480);
+    // Tall enough that the settings dialog keeps its own height: Qt holds a
+    // window it sizes to two thirds of the screen (320 pixels of 480).
+    screen = QRect(0, 0, 800, 600);
     server.reset(new VirtualDisplay({ screen.size() }));
     QVERIFY(server->isRunning());
     x.reset(new XSession(server->name()));
@@ -91,9 +93,12 @@ void TestWineSaver::initTestCase()
     restartWineServer();
 
     WineRun probe(dialogProbe, {}, server->name());
+    QString font;
     for (;;) {
         const QStringList words = probe.readLine(60000).split(QLatin1Char(' '));
-        if (words.first() == QLatin1String("settings")) {
+        if (words.first() == QLatin1String("font")) {
+            font = words.mid(1).join(QLatin1Char(' '));
+        } else if (words.first() == QLatin1String("settings")) {
             settingsSize = QSize(words.value(1).toInt(), words.value(2).toInt());
             settingsOk = QPoint(words.value(3).toInt(), words.value(4).toInt());
             settingsAbout = QPoint(words.value(5).toInt(), words.value(6).toInt());
@@ -108,6 +113,17 @@ void TestWineSaver::initTestCase()
     QVERIFY(probe.waitForExit(30000));
     QCOMPARE(probe.exitCode(), 0);
     QVERIFY2(!settingsSize.isEmpty() && !aboutSize.isEmpty(), "the dialog probe printed no layout");
+
+    // The probe only says where to click. The sizes the dialogs must have
+    // are written down for the font Qt resolves its application font to in
+    // this wine prefix (Classic Console, 8 points) at Windows' 96 dpi: the
+    // settings dialog holds the live preview at three inches by two
+    // (288x192) with its texts and buttons around it. Written down, not
+    // asked of the dialogs, so that a layout gone wrong shows.
+    QCOMPARE(font, QStringLiteral("96 8 Classic Console"));
+    QCOMPARE(settingsSize, QSize(330, 322));
+    QCOMPARE(aboutSize, QSize(373, 163));
+    QCOMPARE(settingsPreview.size(), QSize(288, 192));
 }
 
 void TestWineSaver::cleanupTestCase()

@@ -2,6 +2,7 @@
 // environment it runs in (style, fonts, resolution), and prints their sizes
 // and where their buttons and the live preview are, inside the frame:
 //
+//     font DPI POINTSIZE FAMILY
 //     settings W H OKX OKY ABOUTX ABOUTY PREVIEWX PREVIEWY PREVIEWW PREVIEWH
 //     about W H OKX OKY
 //
@@ -13,6 +14,8 @@
 #include "render/qtblobmere.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QScreen>
 #include <QTest>
 #include <QTextStream>
 
@@ -36,6 +39,9 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Blobmere"));
     QTextStream out(stdout);
+    const QFontInfo font(QApplication::font());
+    out << "font " << qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) << ' '
+        << font.pointSize() << ' ' << font.family() << '\n';
 
     QtSettings settings(nullptr);
     settings.show();
