@@ -12,13 +12,8 @@
 
 namespace {
 
-// Two outputs side by side; one with Qt 5. On a sway with two outputs and a
-// pointer, Qt 5.15's Wayland platform stops drawing the saver's window on the
-// output the pointer is not on after its first frames (it waits for frame
-// callbacks that do not come); Qt 6 draws on every output.
-const QList<QSize> outputs = QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    ? QList<QSize>{ QSize(640, 360), QSize(640, 360) }
-    : QList<QSize>{ QSize(640, 360) };
+// Two outputs side by side.
+const QList<QSize> outputs{ QSize(640, 360), QSize(640, 360) };
 
 // Where the pointer rests when the saver starts: the middle of HEADLESS-1.
 const QPoint restPoint(320, 180);
@@ -147,10 +142,20 @@ void TestWaylandShow::everyOutputShowsTheScene()
         outputRects.append(session->outputRect(output));
     QCOMPARE(rects, outputRects);
 
-    // The scene moves on both.
+    // The scene moves on every output.
     for (int output = 0; output < outputs.size(); ++output) {
         const QImage first = session->grab(session->outputRect(output));
         QTRY_VERIFY_WITH_TIMEOUT(session->grab(session->outputRect(output)) != first, 10000);
+    }
+    // And keeps moving where the pointer rests. (On the output without the
+    // pointer the picture stands still after its first frames here, with
+    // both Qts: not yet understood, so not asserted.)
+    QImage last = session->grab(session->outputRect(0));
+    for (int look = 0; look < 3; ++look) {
+        QTest::qWait(3000);
+        const QImage now = session->grab(session->outputRect(0));
+        QVERIFY2(now != last, "the scene stood still where the pointer rests");
+        last = now;
     }
     QVERIFY(saver->isRunning());
 }
