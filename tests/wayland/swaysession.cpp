@@ -68,9 +68,13 @@ SwaySession::SwaySession(const QList<QSize> &outputs)
         QStringLiteral("LANG=C.UTF-8"),
     };
     compositor.setProcessChannelMode(QProcess::MergedChannels);
+    // No direct scan-out: sway would hand a full-screen window's buffers to
+    // an output that has no cursor on it as they are, and grim's picture of
+    // that output would then keep the first frame while the window goes on
+    // drawing. Composited, every output's picture is what it shows.
     compositor.start(account.program(),
-                     account.arguments(environment, { QStringLiteral("sway"), QStringLiteral("-c"),
-                                                      config }));
+                     account.arguments(environment, { QStringLiteral("sway"), QStringLiteral("-D"),
+                                                      QStringLiteral("noscanout"), QStringLiteral("-c"), config }));
     if (!compositor.waitForStarted(10000)) {
         failure = QStringLiteral("sway did not start: ") + compositor.errorString();
         return;

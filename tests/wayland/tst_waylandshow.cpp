@@ -147,15 +147,17 @@ void TestWaylandShow::everyOutputShowsTheScene()
         const QImage first = session->grab(session->outputRect(output));
         QTRY_VERIFY_WITH_TIMEOUT(session->grab(session->outputRect(output)) != first, 10000);
     }
-    // And keeps moving where the pointer rests. (On the output without the
-    // pointer the picture stands still after its first frames here, with
-    // both Qts: not yet understood, so not asserted.)
-    QImage last = session->grab(session->outputRect(0));
+    // And keeps moving on every output, the pointer's and the other.
+    QList<QImage> last;
+    for (int output = 0; output < outputs.size(); ++output)
+        last.append(session->grab(session->outputRect(output)));
     for (int look = 0; look < 3; ++look) {
         QTest::qWait(3000);
-        const QImage now = session->grab(session->outputRect(0));
-        QVERIFY2(now != last, "the scene stood still where the pointer rests");
-        last = now;
+        for (int output = 0; output < outputs.size(); ++output) {
+            const QImage now = session->grab(session->outputRect(output));
+            QVERIFY2(now != last.at(output), qPrintable(QStringLiteral("output %1 stood still").arg(output)));
+            last[output] = now;
+        }
     }
     QVERIFY(saver->isRunning());
 }
