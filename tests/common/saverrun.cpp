@@ -1,5 +1,7 @@
 #include "common/saverrun.h"
 
+#include "common/environmententries.h"
+
 #include <QProcessEnvironment>
 
 SaverRun::SaverRun(const QStringList &arguments, const QString &displayName,
@@ -10,13 +12,7 @@ SaverRun::SaverRun(const QStringList &arguments, const QString &displayName,
         environment.insert(QStringLiteral("DISPLAY"), displayName);
     environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    for (const QString &entry : extraEnvironment) {
-        const int equals = entry.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            environment.remove(entry);
-        else
-            environment.insert(entry.left(equals), entry.mid(equals + 1));
-    }
+    environment = withEntries(environment, extraEnvironment);
     saver.setProcessEnvironment(environment);
     const QString executable = program.isEmpty() ? QStringLiteral(BLOBMERE_EXE) : program;
     saver.start(executable, arguments);

@@ -1,5 +1,7 @@
 #include "swaysession.h"
 
+#include "common/environmententries.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -147,15 +149,7 @@ int SwaySession::runClient(const QString &program, const QStringList &arguments,
                            QByteArray *output, int timeoutMs) const
 {
     ChildProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &entry : clientEnvironment()) {
-        const int equals = entry.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            environment.remove(entry);
-        else
-            environment.insert(entry.left(equals), entry.mid(equals + 1));
-    }
-    client.setProcessEnvironment(environment);
+    client.setProcessEnvironment(withEntries(QProcessEnvironment::systemEnvironment(), clientEnvironment()));
     client.start(program, arguments);
     if (!client.waitForFinished(timeoutMs)) {
         client.kill();

@@ -1,5 +1,6 @@
 #include "virtualpointer.h"
 
+#include "common/environmententries.h"
 #include "swaysession.h"
 
 #include <QPoint>
@@ -7,15 +8,7 @@
 
 VirtualPointer::VirtualPointer(const SwaySession &session)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &entry : session.clientEnvironment()) {
-        const int equals = entry.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            environment.remove(entry);
-        else
-            environment.insert(entry.left(equals), entry.mid(equals + 1));
-    }
-    tool.setProcessEnvironment(environment);
+    tool.setProcessEnvironment(withEntries(QProcessEnvironment::systemEnvironment(), session.clientEnvironment()));
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QRect layout = session.layoutRect();
     tool.start(QStringLiteral(BLOBMERE_VPOINTER),
