@@ -129,6 +129,18 @@ QStringList SwaySession::clientEnvironment() const
              QStringLiteral("DISPLAY") };
 }
 
+QStringList SwaySession::saverEnvironment() const
+{
+    return clientEnvironment() << QStringLiteral("XDG_SESSION_TYPE=wayland") << QStringLiteral("QT_QPA_PLATFORM");
+}
+
+bool SwaySession::pressKey(const QString &key) const
+{
+    // wtype's keyboard is new to the saver: a moment for its keymap first.
+    return runClient(QStringLiteral("wtype"), { QStringLiteral("-s"), QStringLiteral("300"), QStringLiteral("-k"), key })
+        == 0;
+}
+
 QRect SwaySession::outputRect(int index) const
 {
     int x = 0;

@@ -28,6 +28,9 @@ public:
     // VAR=value entries, and bare names to unset, that put a client on this
     // compositor and on no X display.
     QStringList clientEnvironment() const;
+    // The saver's environment as a Wayland session's idle tool gives it: a
+    // client's, in a session that says it is Wayland, the platform left to Qt.
+    QStringList saverEnvironment() const;
     QRect outputRect(int index) const;
     QRect layoutRect() const;
 
@@ -35,6 +38,9 @@ public:
     // in time. Standard output goes to *output when given.
     int runClient(const QString &program, const QStringList &arguments,
                   QByteArray *output = nullptr, int timeoutMs = 20000) const;
+    // One key pressed and released on a keyboard of wtype's; true when wtype
+    // succeeded.
+    bool pressKey(const QString &key) const;
     // The picture on the outputs within rect of the layout, pointer included.
     QImage grab(const QRect &rect) const;
     // The compositor's view of its windows: swaymsg -t get_tree.

@@ -104,10 +104,7 @@ QRect TestWaylandDialogs::windowRect(const QString &title) const
 
 bool TestWaylandDialogs::press(const char *key) const
 {
-    // wtype's keyboard is new to the saver: a moment for its keymap first.
-    return session->runClient(QStringLiteral("wtype"), { QStringLiteral("-s"), QStringLiteral("300"),
-                                                         QStringLiteral("-k"), QLatin1String(key) })
-        == 0;
+    return session->pressKey(QLatin1String(key));
 }
 
 bool TestWaylandDialogs::click(const QString &buttonText)
@@ -124,10 +121,7 @@ bool TestWaylandDialogs::click(const QString &buttonText)
 // The dialog up, its live preview moving.
 bool TestWaylandDialogs::startSettings()
 {
-    saver.reset(new SaverRun({ QStringLiteral("/c") }, QString(),
-                             session->clientEnvironment()
-                                 << QStringLiteral("XDG_SESSION_TYPE=wayland")
-                                 << QStringLiteral("QT_QPA_PLATFORM")));
+    saver.reset(new SaverRun({ QStringLiteral("/c") }, QString(), session->saverEnvironment()));
     QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired() && saver->isRunning() && windowRect(QStringLiteral("Settings")).isEmpty())
         QTest::qWait(250);

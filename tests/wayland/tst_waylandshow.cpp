@@ -106,10 +106,7 @@ bool TestWaylandShow::showsTheScene(int output) const
 // is on every output.
 bool TestWaylandShow::startSaver()
 {
-    saver.reset(new SaverRun({ QStringLiteral("/s") }, QString(),
-                             session->clientEnvironment()
-                                 << QStringLiteral("XDG_SESSION_TYPE=wayland")
-                                 << QStringLiteral("QT_QPA_PLATFORM")));
+    saver.reset(new SaverRun({ QStringLiteral("/s") }, QString(), session->saverEnvironment()));
     QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired() && saver->isRunning()) {
         bool everywhere = true;
@@ -193,10 +190,7 @@ void TestWaylandShow::inputEndsIt()
     QVERIFY(startSaver());
 
     if (input == QLatin1String("key")) {
-        // wtype's keyboard is new to the saver: a moment for its keymap first.
-        QCOMPARE(session->runClient(QStringLiteral("wtype"),
-                                    { QStringLiteral("-s"), QStringLiteral("300"),
-                                      QStringLiteral("-k"), QStringLiteral("space") }), 0);
+        QVERIFY(session->pressKey(QStringLiteral("space")));
     } else if (input == QLatin1String("click")) {
         QVERIFY(pointer->click());
     } else {

@@ -23,8 +23,6 @@ private slots:
     void drawsInTheXWindow();
 
 private:
-    QStringList waylandSession() const;
-
     QScopedPointer<SwaySession> session;
 };
 
@@ -38,14 +36,6 @@ void TestWaylandXOnly::cleanupTestCase()
 {
     if (session)
         QVERIFY(session->stop());
-}
-
-// A Wayland session's environment, as an idle tool or XScreenSaver gives it
-// to the saver; the platform left to Qt.
-QStringList TestWaylandXOnly::waylandSession() const
-{
-    return session->clientEnvironment() << QStringLiteral("XDG_SESSION_TYPE=wayland")
-                                        << QStringLiteral("QT_QPA_PLATFORM");
 }
 
 void TestWaylandXOnly::withoutXDisplay_data()
@@ -67,7 +57,7 @@ void TestWaylandXOnly::withoutXDisplay()
     QFETCH(QStringList, environment);
     QElapsedTimer clock;
     clock.start();
-    SaverRun saver(arguments, QString(), waylandSession() << environment);
+    SaverRun saver(arguments, QString(), session->saverEnvironment() << environment);
     QVERIFY2(saver.waitForExit(10000), "the saver did not end");
     qInfo("ended after %lld ms", clock.elapsed());
     QVERIFY(!saver.crashed());
@@ -94,7 +84,7 @@ void TestWaylandXOnly::drawsInTheXWindow()
     QVERIFY(x.isOpen());
     const unsigned long host = x.createWindow(QRect(0, 0, 320, 180));
     SaverRun saver({ option, QString::number(host) }, qEnvironmentVariable("DISPLAY"),
-                   waylandSession() << QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY"));
+                   session->saverEnvironment() << QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY"));
     QVERIFY2(xprobe::embeddedWindow(x, host, 60000) != 0, saver.standardError().constData());
     QVERIFY(!session->tree().contains("Blobmere"));
     x.destroyWindow(host);
