@@ -1,15 +1,15 @@
 #include "app/mode.h"
 #include "app/platformchoice.h"
-#include "app/qtmain.h"
-#include "app/qtpreview.h"
-#include "app/qtsettings.h"
+#include "saver/qtmain.h"
+#include "saver/qtpreview.h"
+#include "dialogs/qtsettings.h"
 #include "app/xscreensaver.h"
 #include "platform/eventdelivery.h"
 #include "platform/hostwindow.h"
 #include "platform/phasetrace.h"
 #include "platform/qtcompat.h"
 #include "render/openglcheck.h"
-#include "windows/qtblackcover.h"
+#include "saver/qtblackcover.h"
 
 #include <QApplication>
 #include <QFileInfo>

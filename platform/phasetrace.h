@@ -2,7 +2,7 @@
 #define PHASETRACE_H
 
 // Timestamps of a run's phases, for the start-up and end benchmark
-// (tools/startbench). Nothing happens unless the environment variable
+// (bench/startbench). Nothing happens unless the environment variable
 // BLOBMERE_TRACE names a file: then each mark appends one line to it,
 //     <seconds since the Unix epoch> <CPU seconds used> <phase>
 // to the microsecond, by the wall clock, which a benchmark on the Linux side

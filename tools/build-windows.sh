@@ -30,5 +30,5 @@ qt=$("$top/tools/qt-windows.sh" | tail -n 1)
 take_build_lock
 cmake -S "$top" -B "$top/build-windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
-    -DBUILD_TESTING=$testing >/dev/null
+    -DBUILD_TESTING=$testing -DBLOBMERE_BENCHMARKS=$testing >/dev/null
 cmake --build "$top/build-windows" "${targets[@]}"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds Blobmere (Release). One build at a time on this
+# Configures and builds Blobmere (Release) with its tests, frame renderer
+# and benchmarks. One build at a time on this
 # machine: a second caller waits for the first.
 #
 #   tools/build.sh            build/ with the default Qt: Qt 6 where it is
@@ -27,5 +28,6 @@ esac
 shift || true
 . "$top/tools/build-lock.sh"
 take_build_lock
-cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type "${options[@]}" "$@" >/dev/null
+cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type -DBUILD_TESTING=ON -DBLOBMERE_BENCHMARKS=ON \
+    "${options[@]}" "$@" >/dev/null
 cmake --build "$dir"

@@ -1,4 +1,4 @@
-#include "app/qtsettings.h"
+#include "dialogs/qtsettings.h"
 #include "common/saverrun.h"
 #include "common/xsession.h"
 #include "dialogs/qtabout.h"

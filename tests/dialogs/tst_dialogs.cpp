@@ -1,4 +1,4 @@
-#include "app/qtsettings.h"
+#include "dialogs/qtsettings.h"
 #include "dialogs/builddate.h"
 #include "dialogs/qtabout.h"
 #include "platform/qtcompat.h"

@@ -2,7 +2,7 @@
 
 #include "common/saverrun.h"
 #include "common/xsession.h"
-#include "windows/xprobe.h"
+#include "common/xprobe.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 #include "common/xsession.h"
 #include "installedrun.h"
 #include "installtree.h"
-#include "windows/xprobe.h"
+#include "common/xprobe.h"
 
 #include <QDir>
 #include <QRegularExpression>

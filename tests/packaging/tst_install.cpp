@@ -3,7 +3,7 @@
 #include "dialogs/qtabout.h"
 #include "installedrun.h"
 #include "installtree.h"
-#include "windows/xprobe.h"
+#include "common/xprobe.h"
 
 #include <QLabel>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "common/childprocess.h"
 #include "common/xsession.h"
 #include "installtree.h"
-#include "windows/xprobe.h"
+#include "common/xprobe.h"
 
 #include <QDir>
 #include <QTemporaryDir>

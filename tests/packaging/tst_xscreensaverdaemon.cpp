@@ -2,7 +2,7 @@
 #include "common/testaccount.h"
 #include "common/xsession.h"
 #include "installtree.h"
-#include "windows/xprobe.h"
+#include "common/xprobe.h"
 
 #include <QDir>
 #include <QProcessEnvironment>

@@ -1,4 +1,4 @@
-#include "offscreenscene.h"
+#include "framerender/offscreenscene.h"
 #include "sceneimages.h"
 #include "scenereference.h"
 

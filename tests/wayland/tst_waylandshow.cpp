@@ -3,7 +3,7 @@
 #include "swaysession.h"
 #include "virtualpointer.h"
 #include "wlpixels.h"
-#include "windows/xprobe.h"
+#include "common/xprobe.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

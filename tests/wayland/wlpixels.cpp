@@ -1,6 +1,6 @@
 #include "wlpixels.h"
 
-#include "windows/xprobe.h"
+#include "common/xprobe.h"
 
 #include <QSet>
 

@@ -5,7 +5,8 @@
 #include "winetest.h"
 
 #include "common/xsession.h"
-#include "windows/xprobe.h"
+#include "common/scenepixels.h"
+#include "common/xprobe.h"
 
 #include <QtTest>
 
@@ -224,7 +225,7 @@ void TestWineSaver::previewInTheHostsArea()
     for (clock.restart(); !drawn && clock.elapsed() < 60000; QTest::qWait(500)) {
         for (unsigned long window : windowsOfSize(*x, areaRect.size())) {
             drawable = x->windowImage(window);
-            if (looksLikeScene(drawable, &why)) {
+            if (scenepixels::looksLikeScene(drawable, scenepixels::noBackground, &why)) {
                 drawn = true;
                 break;
             }

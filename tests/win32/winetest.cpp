@@ -1,7 +1,8 @@
 #include "winetest.h"
 
 #include "common/xsession.h"
-#include "windows/xprobe.h"
+#include "common/scenepixels.h"
+#include "common/xprobe.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,25 +66,6 @@ void restartWineServer()
     QProcess::execute(server, { QStringLiteral("-w") });
 }
 
-bool looksLikeScene(const QImage &image, QString *why)
-{
-    QSet<QRgb> colours;
-    qint64 lit = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = line[x] & 0xffffff;
-            if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) > 60)
-                ++lit;
-            if (colours.size() < 1000)
-                colours.insert(pixel);
-        }
-    }
-    const double litShare = image.isNull() ? 0 : double(lit) / (qint64(image.width()) * image.height());
-    *why = QStringLiteral("%1% lit, %2 colours").arg(int(litShare * 100)).arg(colours.size());
-    return litShare > 0.05 && litShare < 0.98 && colours.size() >= 200;
-}
-
 bool waitForScene(XSession &x, const QRect &rect, const QString &name, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -93,11 +75,11 @@ bool waitForScene(XSession &x, const QRect &rect, const QString &name, int timeo
     do {
         QTest::qWait(500);
         shot = xprobe::grab(x, 0, rect).convertToFormat(QImage::Format_RGB32);
-        if (looksLikeScene(shot, &why))
+        if (scenepixels::looksLikeScene(shot, scenepixels::noBackground, &why))
             break;
     } while (clock.elapsed() < timeoutMs);
     shot.save(QDir::current().absoluteFilePath(name));
-    if (!looksLikeScene(shot, &why)) {
+    if (!scenepixels::looksLikeScene(shot, scenepixels::noBackground, &why)) {
         qWarning("no scene in %s: %s", qPrintable(name), qPrintable(why));
         return false;
     }

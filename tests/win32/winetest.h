@@ -36,10 +36,6 @@ private:
 // on: a test program on a display of its own starts it anew, and ends it.
 void restartWineServer();
 
-// The scene, as opposed to a blank, a single colour or a plain window: lit,
-// coloured balls over black. why says what was seen.
-bool looksLikeScene(const QImage &image, QString *why);
-
 // Waits until the rectangle of the screen shows the scene; saves what it
 // showed last under name in the current folder.
 bool waitForScene(XSession &x, const QRect &rect, const QString &name, int timeoutMs = 60000);

@@ -8,7 +8,7 @@
 //
 // The wine tests use it to click the real saver's buttons.
 
-#include "app/qtsettings.h"
+#include "dialogs/qtsettings.h"
 #include "dialogs/dialogprobe.h"
 #include "dialogs/qtabout.h"
 #include "render/qtblobmere.h"

@@ -5,12 +5,12 @@
 # same pixels, the same machine at the same time. Holds the build lock while
 # it runs, so no build competes with it.
 #
-#   tools/bench/compare-qt.sh [ROUNDS]      (default 2 rounds: 6, 5, 6, 5)
+#   bench/compare-qt.sh [ROUNDS]      (default 2 rounds: 6, 5, 6, 5)
 #
 # Each figure is the best of the rounds: other work only ever adds time.
 # BLOBMERE_BENCH_KEEP=folder keeps each run's own output there.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
+top=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-2}
 declare -A bench=([6]="$top/build/blobmere-bench" [5]="$top/build-qt5/blobmere-bench")
 for qt in 6 5; do

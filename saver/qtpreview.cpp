@@ -1,4 +1,4 @@
-#include "app/qtpreview.h"
+#include "saver/qtpreview.h"
 
 #include "platform/hostwindow.h"
 #include "render/scenesize.h"

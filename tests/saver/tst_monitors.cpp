@@ -1,6 +1,6 @@
 #include "common/saverrun.h"
 #include "common/xsession.h"
-#include "xprobe.h"
+#include "common/xprobe.h"
 
 #include <QRegularExpression>
 #include <QtTest>

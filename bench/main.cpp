@@ -3,7 +3,7 @@
 //   XVFB_SCREENS=1280x720 tools/with-xvfb.sh build/blobmere-bench
 // and with --window for the window figure alone.
 
-#include "offscreenscene.h"
+#include "framerender/offscreenscene.h"
 #include "render/animationtime.h"
 #include "render/qtblobmere.h"
 

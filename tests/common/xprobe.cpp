@@ -1,4 +1,4 @@
-#include "xprobe.h"
+#include "common/xprobe.h"
 
 #include "common/xsession.h"
 

@@ -1,7 +1,7 @@
 #include "app/mode.h"
 #include "common/saverrun.h"
 #include "common/xsession.h"
-#include "xprobe.h"
+#include "common/xprobe.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "offscreenscene.h"
+#include "framerender/offscreenscene.h"
 
 #include "render/qvgeometryrectangle.h"
 #include "render/scenedraw.h"

@@ -1,4 +1,4 @@
-#include "windows/qtblackcover.h"
+#include "saver/qtblackcover.h"
 #include "platform/blankcursor.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The saver's start-up and end, phase by phase, beside a plain full-screen
 # window started and ended the same way, on one 1280x720 virtual screen, in
-# one run (tools/startbench/main.cpp says what each phase is):
+# one run (bench/startbench/main.cpp says what each phase is):
 #
-#   tools/bench-start.sh linux [ROUNDS] [MODES]   Qt 6 (build/) and Qt 5 (build-qt5/)
-#   tools/bench-start.sh wine [ROUNDS] [MODES]    the Windows build under wine (build-windows/)
+#   bench/start.sh linux [ROUNDS] [MODES]   Qt 6 (build/) and Qt 5 (build-qt5/)
+#   bench/start.sh wine [ROUNDS] [MODES]    the Windows build under wine (build-windows/)
 #
 # MODES: show,preview,configure (the default). More savers to set beside
 # them: BLOBMERE_START_SAVERS="NAME=CMD;NAME=CMD". The run has a D-Bus

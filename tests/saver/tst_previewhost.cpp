@@ -1,5 +1,5 @@
 #include "app/mode.h"
-#include "app/qtpreview.h"
+#include "saver/qtpreview.h"
 #include "common/xerrors.h"
 #include "common/xsession.h"
 #include "platform/qtcompat.h"

@@ -1,7 +1,7 @@
 // blobmere-frame: renders frames of the scene to PNG files without a window,
 // through the saver's own shaders and drawing code.
 
-#include "offscreenscene.h"
+#include "framerender/offscreenscene.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
