@@ -11,7 +11,11 @@ class QOpenGLShaderProgram;
 class QvGeometry;
 
 // The drawing surface of every saver window: repaints every 25 ms, drawing a
-// square over the whole widget with the scene's fragment shader.
+// square over the whole widget with the scene's fragment shader. A context
+// that cannot draw the scene (found when Qt first makes one, or makes one
+// anew: a second window, another screen, a lost context) turns it black, and
+// it says so once through cannotDraw(), queued, so that its owner can put the
+// designed stand-in in its place.
 class QtBlobmere : public QOpenGLWidget, protected QOpenGLFunctions
 {
     Q_OBJECT
@@ -19,6 +23,12 @@ class QtBlobmere : public QOpenGLWidget, protected QOpenGLFunctions
 public:
     explicit QtBlobmere(QWidget *parent);
     ~QtBlobmere() override;
+
+    // False once a context was found unable to draw the scene.
+    bool canDraw() const;
+
+signals:
+    void cannotDraw();
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -33,12 +43,16 @@ protected:
 
 private:
     QSize framebufferSize() const;
+    void freeContextResources();
+    void giveUpDrawing(const QString &missing);
 
     QString logFilePath;
     QElapsedTimer animationClock;
     QScopedPointer<QvGeometry> quad;
     QScopedPointer<QOpenGLShaderProgram> shaderProgram;
     bool painted = false;
+    bool drawable = true;
+    int repaintTimer = 0;
 };
 
 #endif // QTBLOBMERE_H
