@@ -21,6 +21,7 @@ public:
     ProbeWidget() : QtBlobmere(nullptr) { setWindowFlags(Qt::FramelessWindowHint); }
 
     int frames = 0;
+    int initializations = 0;
     // What the widget left enabled, as seen at the start of each paint.
     bool blend = false;
     bool polygonSmooth = false;
@@ -32,6 +33,12 @@ public:
     using QtBlobmere::sizeHint;
 
 protected:
+    void initializeGL() override
+    {
+        QtBlobmere::initializeGL();
+        ++initializations;
+    }
+
     void paintGL() override
     {
         blend = glIsEnabled(GL_BLEND);
@@ -146,6 +153,30 @@ private slots:
         ProbeWidget widget;
         showAndPaint(widget, QSize(32, 32));
         QVERIFY(!QFile::exists(shaderLogPath()));
+    }
+
+    // Moved into another top-level window, the widget loses its context and
+    // Qt makes a new one: the program and buffers are made again there, and
+    // the square covers the widget as before.
+    void drawsAgainInANewContext()
+    {
+        ProbeWidget widget;
+        showAndPaint(widget, QSize(64, 40));
+        QCOMPARE(widget.initializations, 1);
+        QWidget window;
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.resize(64, 40);
+        widget.setParent(&window);
+        widget.move(0, 0);
+        window.show();
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(widget.initializations, 2);
+        const int seen = widget.frames;
+        QTRY_VERIFY(widget.frames > seen + 1);
+        QVERIFY(widget.canDraw());
+        QCOMPARE(gradientMisses(widget.grabFramebuffer(), "new context"), 0);
+        widget.setParent(nullptr);   // the window must not delete it
     }
 
     // An inch and a half by an inch at the screen's logical resolution, and
