@@ -15,7 +15,7 @@ constexpr double slowFactor = 1.25;
 constexpr double aimFactor = 0.8;
 constexpr int slowFramesToDrop = 3;
 constexpr int baseClimbPatience = 8;
-constexpr int maxClimbPatience = 128;
+constexpr int maxClimbPatience = 1024;
 
 } // namespace
 

@@ -105,8 +105,12 @@ void ScaledScene::finish(GLuint target, const QSize &full, QvGeometry *quad)
     upscale->setUniformValue("targetSize", QVector2D(full.width(), full.height()));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, framebuffer->texture());
-    // The frame is opaque: under the widget's blending it replaces what is there.
+    // The frame is opaque: under the widget's blending it replaces what is
+    // there. Multisampling would only multiply a software renderer's work:
+    // one colour per pixel is all the frame has.
+    glDisable(GL_MULTISAMPLE);
     drawOverSurface(quad, full);
+    glEnable(GL_MULTISAMPLE);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(GLuint(sceneProgram));
 }
