@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QScreen>
-#include <QSurfaceFormat>
 #include <QTextStream>
 
 #include <memory>
@@ -52,7 +51,6 @@ Turn runTurn(QApplication &app, const QList<QScreen *> &screens, bool pinned, qi
     for (QScreen *screen : screens) {
         widgets.emplace_back(new CountingWidget);
         CountingWidget *widget = widgets.back().get();
-        if (qEnvironmentVariableIsSet("HACK_SAMPLES")) { QSurfaceFormat f = widget->format(); f.setSamples(qEnvironmentVariableIntValue("HACK_SAMPLES")); widget->setFormat(f); }
         widget->setScreen(screen);
         widget->setGeometry(screen->geometry());
         widget->showFullScreen();
