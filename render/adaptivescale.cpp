@@ -1,8 +1,10 @@
 #include "render/adaptivescale.h"
 
-#include <QtMath>
+#include <QByteArray>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace {
 
