@@ -9,9 +9,12 @@
 
 class QOpenGLShaderProgram;
 class QvGeometry;
+class ScaledScene;
 
 // The drawing surface of every saver window: repaints every 25 ms, drawing a
-// square over the whole widget with the scene's fragment shader.
+// square over the whole widget with the scene's fragment shader. Where frames
+// come too slowly for that, the scene is drawn at a lower resolution and
+// scaled up (ScaledScene), unless BLOBMERE_FULL_RESOLUTION pins it.
 class QtBlobmere : public QOpenGLWidget, protected QOpenGLFunctions
 {
     Q_OBJECT
@@ -19,6 +22,10 @@ class QtBlobmere : public QOpenGLWidget, protected QOpenGLFunctions
 public:
     explicit QtBlobmere(QWidget *parent);
     ~QtBlobmere() override;
+
+    // The size in device pixels the last frame's scene was drawn at: the
+    // framebuffer's own, or a smaller one scaled up to it.
+    QSize sceneSize() const { return drawnSceneSize; }
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -38,6 +45,8 @@ private:
     QElapsedTimer animationClock;
     QScopedPointer<QvGeometry> quad;
     QScopedPointer<QOpenGLShaderProgram> shaderProgram;
+    QScopedPointer<ScaledScene> scaledScene;
+    QSize drawnSceneSize;
     bool painted = false;
 };
 

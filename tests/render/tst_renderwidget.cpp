@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -21,6 +22,8 @@ public:
     ProbeWidget() : QtBlobmere(nullptr) { setWindowFlags(Qt::FramelessWindowHint); }
 
     int frames = 0;
+    // Added to every paint: a machine too slow for the repaint interval.
+    int paintDelayMs = 0;
     // What the widget left enabled, as seen at the start of each paint.
     bool blend = false;
     bool polygonSmooth = false;
@@ -42,6 +45,7 @@ protected:
         glGetIntegerv(GL_POLYGON_SMOOTH_HINT, &polygonSmoothHint);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
+        QThread::msleep(paintDelayMs);
         QtBlobmere::paintGL();
         ++frames;
     }
@@ -49,8 +53,8 @@ protected:
 
 // Pixels of image that the test shader did not paint as it would at their
 // place (up to ten), the first of them reported when report is given; the
-// image is then saved next to the test too.
-int gradientMisses(const QImage &image, const char *report = nullptr)
+// image is then saved next to the test too. tolerance: in 8-bit steps.
+int gradientMisses(const QImage &image, const char *report = nullptr, double tolerance = 1.0)
 {
     const int w = image.width();
     const int h = image.height();
@@ -60,7 +64,7 @@ int gradientMisses(const QImage &image, const char *report = nullptr)
             const QRgb pixel = image.pixel(x, y);
             const double red = 255.0 * (x + 0.5) / w;
             const double green = 255.0 * (h - y - 0.5) / h;
-            if (qBlue(pixel) != 255 || qAbs(qRed(pixel) - red) > 1.0 || qAbs(qGreen(pixel) - green) > 1.0) {
+            if (qBlue(pixel) != 255 || qAbs(qRed(pixel) - red) > tolerance || qAbs(qGreen(pixel) - green) > tolerance) {
                 if (report)
                     qWarning("%s: pixel (%d, %d) of %dx%d is #%08x", report, x, y, w, h, pixel);
                 ++misses;
@@ -116,6 +120,28 @@ private slots:
             QTRY_VERIFY(widget.frames > seen + 1);
             verifyCoverage(widget);
         }
+    }
+
+    // Frames slower than the repaint interval: the scene is drawn smaller,
+    // of the same shape and told its own size, and scaled up over the whole
+    // framebuffer. The gradient scaled up linearly is the gradient again,
+    // but for the outer half pixel of the small frame, which the scaling
+    // cannot extend beyond its edge.
+    void slowFramesAreDrawnSmallerOverTheWholeWidget()
+    {
+        ProbeWidget widget;
+        widget.paintDelayMs = 60;
+        showAndPaint(widget, QSize(200, 120));
+        const QSize pixels = framebufferPixels(widget.size(), widget.devicePixelRatioF());
+        QTRY_VERIFY_WITH_TIMEOUT(widget.sceneSize().width() < pixels.width(), 15000);
+        const QSize scene = widget.sceneSize();
+        QVERIFY2(scene.width() * 4 >= pixels.width() - 2, "not below a quarter of the width");
+        QVERIFY(qAbs(double(scene.width()) / scene.height() - double(pixels.width()) / pixels.height()) < 0.05);
+
+        const QImage image = widget.grabFramebuffer();
+        QCOMPARE(image.size(), pixels);
+        QCOMPARE(widget.sceneSize(), scene);
+        QCOMPARE(gradientMisses(image, "scaled", 1.0 + 127.5 / qMin(scene.width(), scene.height())), 0);
     }
 
     void keepsRepaintingOnItsTimer()
