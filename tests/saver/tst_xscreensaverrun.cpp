@@ -1,6 +1,7 @@
 #include "app/mode.h"
 #include "common/saverrun.h"
 #include "common/xsession.h"
+#include "common/scenepixels.h"
 #include "common/xprobe.h"
 
 #include <QtTest>
@@ -26,9 +27,7 @@ bool quiet(const QByteArray &errors)
 // left, and the picture is not one flat colour.
 bool sceneFills(XSession &x, const QRect &area)
 {
-    const QImage image = xprobe::grab(x, 0, area);
-    return !image.isNull() && xprobe::shareOf(image, hostColour) == 0.0
-        && xprobe::shareOf(image, image.pixel(0, 0)) < 1.0;
+    return scenepixels::looksLikeScene(xprobe::grab(x, 0, area), hostColour);
 }
 
 } // namespace
