@@ -26,7 +26,11 @@ void check(const QString &executable)
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, environment);
+    run(executable, arguments, environment);
+}
 
+void run(const QString &executable, QStringList arguments, QStringList environment)
+{
     XSession x;
     QVERIFY(x.isOpen());
     const QRect host(30, 30, 200, 150);

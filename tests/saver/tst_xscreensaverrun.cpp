@@ -16,13 +16,6 @@ QString hex(unsigned long window)
     return QStringLiteral("0x%1").arg(window, 0, 16);
 }
 
-// Lines that would tell of an X error or a crash.
-bool quiet(const QByteArray &errors)
-{
-    return !errors.contains("X Error") && !errors.contains("XCB error")
-        && !errors.contains("Segmentation") && !errors.contains("Abort");
-}
-
 // The scene is drawn over the whole of area: none of the host's colour is
 // left, and the picture is not one flat colour.
 bool sceneFills(XSession &x, const QRect &area)
