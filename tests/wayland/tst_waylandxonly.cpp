@@ -24,12 +24,17 @@ private slots:
 
 private:
     QScopedPointer<SwaySession> session;
+    // Open for the whole test: the X server resets when its last client
+    // goes, and a connection made during the reset fails.
+    QScopedPointer<XSession> x;
 };
 
 void TestWaylandXOnly::initTestCase()
 {
     session.reset(new SwaySession({ QSize(640, 360) }));
     QVERIFY2(session->error().isEmpty(), qPrintable(session->error()));
+    x.reset(new XSession());
+    QVERIFY(x->isOpen());
 }
 
 void TestWaylandXOnly::cleanupTestCase()
@@ -87,16 +92,14 @@ void TestWaylandXOnly::drawsInTheXWindow()
 {
     QFETCH(QString, option);
     QFETCH(QString, qpaPlatform);
-    XSession x;
-    QVERIFY(x.isOpen());
-    const unsigned long host = x.createWindow(QRect(0, 0, 320, 180));
+    const unsigned long host = x->createWindow(QRect(0, 0, 320, 180));
     SaverRun saver({ option, QString::number(host) }, qEnvironmentVariable("DISPLAY"),
                    session->saverEnvironment() << QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY")
                                                << (qpaPlatform.isEmpty() ? QStringLiteral("QT_QPA_PLATFORM")
                                                                          : QStringLiteral("QT_QPA_PLATFORM=") + qpaPlatform));
-    QVERIFY2(xprobe::embeddedWindow(x, host, 60000) != 0, saver.standardError().constData());
+    QVERIFY2(xprobe::embeddedWindow(*x, host, 60000) != 0, saver.standardError().constData());
     QVERIFY(!session->tree().contains("Blobmere"));
-    x.destroyWindow(host);
+    x->destroyWindow(host);
     QVERIFY2(saver.waitForExit(15000), "the saver outlived its window");
     QVERIFY(!saver.crashed());
     QCOMPARE(saver.exitCode(), 0);
