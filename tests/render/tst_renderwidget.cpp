@@ -1,6 +1,6 @@
 #include "common/shaderlogpath.h"
 #include "platform/qtcompat.h"
-#include "render/qtblobmere.h"
+#include "probewidget.h"
 #include "render/scenesize.h"
 
 #include <QApplication>
@@ -11,45 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-// Counts the frames it paints and clears before each, so a pixel the square
-// misses shows as black instead of as whatever was there before.
-class ProbeWidget : public QtBlobmere
-{
-public:
-    // Frameless: Windows gives a window with a title bar a minimum width,
-    // larger than some of the sizes tried here.
-    ProbeWidget() : QtBlobmere(nullptr) { setWindowFlags(Qt::FramelessWindowHint); }
-
-    int frames = 0;
-    // Added to every paint: a machine too slow for the repaint interval.
-    int paintDelayMs = 0;
-    // What the widget left enabled, as seen at the start of each paint.
-    bool blend = false;
-    bool polygonSmooth = false;
-    bool multisample = false;
-    GLint blendSource = 0;
-    GLint blendDestination = 0;
-    GLint polygonSmoothHint = 0;
-    using QtBlobmere::minimumSizeHint;
-    using QtBlobmere::sizeHint;
-
-protected:
-    void paintGL() override
-    {
-        blend = glIsEnabled(GL_BLEND);
-        polygonSmooth = glIsEnabled(GL_POLYGON_SMOOTH);
-        multisample = glIsEnabled(GL_MULTISAMPLE);
-        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSource);
-        glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDestination);
-        glGetIntegerv(GL_POLYGON_SMOOTH_HINT, &polygonSmoothHint);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        QThread::msleep(paintDelayMs);
-        QtBlobmere::paintGL();
-        ++frames;
-    }
-};
 
 // Pixels of image that the test shader did not paint as it would at their
 // place (up to ten), the first of them reported when report is given; the
@@ -152,21 +113,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(widget.frames >= seen + 5, 5000);
     }
 
-    // Alpha blending, multisampling and polygon smoothing are on for every
-    // frame, and the framebuffer is asked for four samples.
-    void drawingStateIsSet()
-    {
-        ProbeWidget widget;
-        QCOMPARE(widget.format().samples(), 4);
-        showAndPaint(widget, QSize(32, 32));
-        QVERIFY(widget.blend);
-        QVERIFY(widget.multisample);
-        QVERIFY(widget.polygonSmooth);
-        QCOMPARE(widget.blendSource, GLint(GL_SRC_ALPHA));
-        QCOMPARE(widget.blendDestination, GLint(GL_ONE_MINUS_SRC_ALPHA));
-        QCOMPARE(widget.polygonSmoothHint, GLint(GL_NICEST));
-    }
-
     void aBuiltProgramWritesNoLog()
     {
         ProbeWidget widget;
@@ -197,14 +143,6 @@ private slots:
     }
 
 private:
-    static void showAndPaint(ProbeWidget &widget, const QSize &size)
-    {
-        widget.resize(size);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        QTRY_VERIFY(widget.frames > 0);
-    }
-
     // The framebuffer, and the window as the window system shows it, both in
     // device pixels: with a fractional ratio (1.25, 1.5) the sizes are
     // rounded, and the last row and column are where a viewport or a size
