@@ -3,7 +3,25 @@
 #include "app/mode.h"
 #include "app/xscreensaver.h"
 
+#include <QList>
 #include <QStringList>
+
+namespace {
+
+// An entry of QT_QPA_PLATFORM is a platform name, optionally followed by
+// ":options" (wayland-egl, xcb:nomitshm, ...).
+QByteArray platformName(const QByteArray &entry)
+{
+    const int colon = entry.indexOf(':');
+    return colon < 0 ? entry : entry.left(colon);
+}
+
+bool isWayland(const QByteArray &entry)
+{
+    return platformName(entry).startsWith("wayland");
+}
+
+} // namespace
 
 PlatformChoice choosePlatform(const QStringList &arguments, bool hostsAreXWindows,
                               const QByteArray &qpaPlatform, const QByteArray &display)
@@ -13,14 +31,31 @@ PlatformChoice choosePlatform(const QStringList &arguments, bool hostsAreXWindow
         isXScreenSaverCommandLine(arguments) || selectMode(arguments) == Mode::Preview;
     if (!hostsAreXWindows || !namesXWindow)
         return choice;
-    const bool onX = qpaPlatform.isEmpty() || qpaPlatform.startsWith("xcb");
-    if (!onX)
+
+    // QT_QPA_PLATFORM may be a fallback list ("wayland;xcb"), which Qt tries
+    // in order. These runs cannot use Wayland, so its entries are passed
+    // over; a list of Wayland entries only is the user's word and is kept.
+    QByteArray wanted = QByteArrayLiteral("xcb");
+    if (!qpaPlatform.isEmpty()) {
+        QList<QByteArray> others;
+        for (const QByteArray &entry : qpaPlatform.split(';')) {
+            if (!entry.isEmpty() && !isWayland(entry))
+                others.append(entry);
+        }
+        if (others.isEmpty())
+            return choice;
+        wanted = others.first();
+    }
+    if (platformName(wanted) != "xcb") {
+        if (wanted != qpaPlatform)
+            choice.platform = wanted;
         return choice;
+    }
     if (display.isEmpty()) {
         choice.error = QStringLiteral("%1 draws in an X window, and DISPLAY names no X display")
                            .arg(arguments.at(1));
-    } else if (qpaPlatform.isEmpty()) {
-        choice.platform = QByteArrayLiteral("xcb");
+    } else if (wanted != qpaPlatform) {
+        choice.platform = wanted;
     }
     return choice;
 }

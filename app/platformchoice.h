@@ -17,8 +17,10 @@ struct PlatformChoice
 
 // arguments: the command line with the program first. hostsAreXWindows:
 // whether window handles on the command line are X window ids.
-// qpaPlatform and display: the values of QT_QPA_PLATFORM and DISPLAY. A
-// platform the user chose is kept, unless it is X and there is no X display.
+// qpaPlatform and display: the values of QT_QPA_PLATFORM and DISPLAY.
+// From a platform list the user gave, the first entry that is not Wayland
+// is taken; a list of Wayland entries only is kept. X without an X display
+// is an error.
 PlatformChoice choosePlatform(const QStringList &arguments, bool hostsAreXWindows,
                               const QByteArray &qpaPlatform, const QByteArray &display);
 

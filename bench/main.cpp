@@ -1,8 +1,12 @@
 // blobmere-bench: prints how fast the scene renders on the current OpenGL
 // driver. Run it on a 1280x720 screen for the window figure, e.g.
 //   XVFB_SCREENS=1280x720 tools/with-xvfb.sh build/blobmere-bench
-// and with --window for the window figure alone.
+// and with --window for the window figure alone. With --adaptive, on screens
+// of the sizes to compare, e.g.
+//   XVFB_SCREENS="1280x720 1280x720 1920x1080 1920x1080" tools/with-xvfb.sh build/blobmere-bench --adaptive
+// the frame rates with the adaptive resolution against full resolution.
 
+#include "bench/adaptivebench.h"
 #include "framerender/offscreenscene.h"
 #include "render/animationtime.h"
 #include "render/qtblobmere.h"
@@ -86,6 +90,8 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--adaptive")))
+        return runAdaptiveBench(app, out);
     const qint64 windowBudget = qEnvironmentVariableIsSet("BLOBMERE_BENCH_MS")
         ? qEnvironmentVariableIntValue("BLOBMERE_BENCH_MS") : 4000;
 

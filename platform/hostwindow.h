@@ -32,9 +32,6 @@ void setParent(Handle child, Handle parent);
 // and height. A window that does not exist gives an empty rectangle.
 ClientRect getClientRect(Handle window);
 
-// Blocks the calling thread for the given number of milliseconds.
-void sleep(unsigned milliseconds);
-
 // True where saver hosts work as XScreenSaver does (X11): they may start the
 // saver with --root or --window-id instead of a mode letter, and may resize
 // the window they lend it while it runs. False on Windows, whose host does

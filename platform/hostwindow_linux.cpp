@@ -5,10 +5,8 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <thread>
 
 namespace hostwindow {
 
@@ -85,11 +83,6 @@ ClientRect getClientRect(Handle window)
     std::free(reply);
     std::free(error);
     return client;
-}
-
-void sleep(unsigned milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 bool hostsFollowXScreenSaver()

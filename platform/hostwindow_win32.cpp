@@ -48,11 +48,6 @@ ClientRect getClientRect(Handle window)
     return client;
 }
 
-void sleep(unsigned milliseconds)
-{
-    Sleep(milliseconds);
-}
-
 bool hostsFollowXScreenSaver()
 {
     return false;

@@ -14,6 +14,13 @@
 
 namespace qtcompat {
 
+// The type of the result argument of QAbstractNativeEventFilter::nativeEventFilter.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+using NativeEventResult = qintptr;
+#else
+using NativeEventResult = long;
+#endif
+
 // Qt 6 turns a screen's logical resolution into a device pixel ratio as it
 // is, fractions and all: 120 dpi would become a ratio of 1.25 at 96 dpi, 97
 // a ratio of 1.0104. Qt 5 keeps the ratio at 1 and the resolution as the

@@ -4,6 +4,7 @@
 #include "render/animationtime.h"
 #include "render/openglcheck.h"
 #include "render/qvgeometryrectangle.h"
+#include "render/scaledscene.h"
 #include "render/scenedraw.h"
 #include "render/scenesize.h"
 #include "render/shaderlog.h"
@@ -25,6 +26,8 @@ QtBlobmere::QtBlobmere(QWidget *parent)
     setFormat(surfaceFormat);
 
     quad.reset(new QvGeometryRectangle(this));
+    scaledScene.reset(new ScaledScene(AdaptiveScale::pinnedByEnvironment()));
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] { scaledScene->framePresented(); });
 }
 
 QtBlobmere::~QtBlobmere()
@@ -32,6 +35,7 @@ QtBlobmere::~QtBlobmere()
     phasetrace::mark("window destroying");
     // The program and buffers belong to this widget's context: free them there.
     makeCurrent();
+    scaledScene.reset();
     shaderProgram.reset();
     quad.reset();
     doneCurrent();
@@ -48,6 +52,7 @@ bool QtBlobmere::canDraw() const
 void QtBlobmere::freeContextResources()
 {
     makeCurrent();
+    scaledScene->releaseResources();
     shaderProgram.reset();
     quad.reset(new QvGeometryRectangle(this));
     doneCurrent();
@@ -55,6 +60,7 @@ void QtBlobmere::freeContextResources()
 
 void QtBlobmere::timerEvent(QTimerEvent *)
 {
+    scaledScene->frameWanted();
     update();
 }
 
@@ -90,6 +96,7 @@ void QtBlobmere::initializeGL()
     enableSceneState(this);
 
     quad->initialize();
+    scaledScene->initialize();
     setupProjection();
     loadShaders();
     phasetrace::mark("shader linked");
@@ -146,16 +153,28 @@ void QtBlobmere::paintGL()
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
+    scaledScene->paintStarting();
     const QSize pixels = framebufferSize();
     // Qt sets the viewport before each paint, to the size times the ratio cut
     // to whole pixels: at a ratio of 1.5 an odd width leaves the framebuffer's
     // last column (and an odd height its top row) outside it, never drawn.
     glViewport(0, 0, pixels.width(), pixels.height());
+    const float time = animationTime(animationClock.elapsed());
     // Uniforms of a program that failed to build would change nothing, and Qt
     // would complain about each one on every frame.
-    if (shaderProgram->isLinked())
-        setSceneUniforms(shaderProgram.data(), pixels, animationTime(animationClock.elapsed()));
-    drawOverSurface(quad.data(), pixels);
+    const bool linked = shaderProgram->isLinked();
+    const QSize scene = scaledScene->sceneSize(pixels);
+    if (scene != pixels && linked && scaledScene->begin(scene)) {
+        setSceneUniforms(shaderProgram.data(), scene, time);
+        drawOverSurface(quad.data(), scene);
+        scaledScene->finish(defaultFramebufferObject(), pixels, quad.data());
+        drawnSceneSize = scene;
+    } else {
+        if (linked)
+            setSceneUniforms(shaderProgram.data(), pixels, time);
+        drawOverSurface(quad.data(), pixels);
+        drawnSceneSize = pixels;
+    }
     if (!painted) {
         painted = true;
         const QPoint origin = mapTo(window(), QPoint(0, 0));

@@ -9,13 +9,16 @@
 
 class QOpenGLShaderProgram;
 class QvGeometry;
+class ScaledScene;
 
 // The drawing surface of every saver window: repaints every 25 ms, drawing a
 // square over the whole widget with the scene's fragment shader. A context
 // that cannot draw the scene (found when Qt first makes one, or makes one
 // anew: a second window, another screen, a lost context) turns it black, and
 // it says so once through cannotDraw(), queued, so that its owner can put the
-// designed stand-in in its place.
+// designed stand-in in its place. Where frames come too slowly, the scene is
+// drawn at a lower resolution and scaled up (ScaledScene), unless
+// BLOBMERE_FULL_RESOLUTION pins it.
 class QtBlobmere : public QOpenGLWidget, protected QOpenGLFunctions
 {
     Q_OBJECT
@@ -26,6 +29,10 @@ public:
 
     // False once a context was found unable to draw the scene.
     bool canDraw() const;
+
+    // The size in device pixels the last frame's scene was drawn at: the
+    // framebuffer's own, or a smaller one scaled up to it.
+    QSize sceneSize() const { return drawnSceneSize; }
 
 signals:
     void cannotDraw();
@@ -50,6 +57,8 @@ private:
     QElapsedTimer animationClock;
     QScopedPointer<QvGeometry> quad;
     QScopedPointer<QOpenGLShaderProgram> shaderProgram;
+    QScopedPointer<ScaledScene> scaledScene;
+    QSize drawnSceneSize;
     bool painted = false;
     bool drawable = true;
     int repaintTimer = 0;

@@ -1,18 +1,10 @@
 #include "saver/qtpreview.h"
 
+#include "platform/hostwatch.h"
 #include "platform/hostwindow.h"
 #include "render/scenesize.h"
 
 #include <QCoreApplication>
-
-namespace {
-
-// How often the show handler tests for the host window before it gives up:
-// a host that is not there within two seconds will not come.
-const int hostWindowTries = 5;
-const unsigned hostWindowPollMs = 500;
-
-} // namespace
 
 QtPreview::QtPreview(const QString &handleText, QWidget *parent)
     : QtBlobmere(parent)
@@ -26,6 +18,11 @@ QtPreview::QtPreview(const QString &handleText, QWidget *parent)
     const hostwindow::ClientRect client = hostwindow::getClientRect(previewHandle);
     move(0, 0);
     resize(logicalSizeCovering(QSize(int(client.right), int(client.bottom)), devicePixelRatioF()));
+    // The run ends when the host's area goes, with code 0.
+    std::function<void()> resized;
+    if (hostwindow::hostsFollowXScreenSaver())
+        resized = [this] { followHostSize(); };
+    hostWatch.reset(new HostWatch(previewHandle, [] { QCoreApplication::quit(); }, resized));
 }
 
 // XScreenSaver's settings preview resizes its window with the dialog, and
@@ -53,29 +50,18 @@ bool QtPreview::gaveUpOnHost() const
     return gaveUpWaiting;
 }
 
-// Both timers end here: the repaint timer and the one-second timer of the
-// show handler each repaint and look for the host window.
-void QtPreview::timerEvent(QTimerEvent *event)
-{
-    QtBlobmere::timerEvent(event);
-    if (!hostwindow::isWindow(previewHandle))
-        QCoreApplication::quit();
-    else if (hostwindow::hostsFollowXScreenSaver())
-        followHostSize();
-}
-
+// A host window that was there when the preview was made and is gone now
+// does not come back (a window's handle names it only once), so there is
+// nothing to wait for: this window went with it and must not be mapped.
+// main asks and ends the run.
 void QtPreview::showEvent(QShowEvent *event)
 {
     QtBlobmere::showEvent(event);
-    for (int tries = 1; !hostwindow::isWindow(previewHandle); ++tries) {
-        if (tries == hostWindowTries) {
-            // The host went away before the preview ever ran, and this window
-            // with it: there is nothing left to map. main asks and ends the run.
-            setAttribute(Qt::WA_DontShowOnScreen);
-            gaveUpWaiting = true;
-            return;
-        }
-        hostwindow::sleep(hostWindowPollMs);
+    if (!hostwindow::isWindow(previewHandle)) {
+        setAttribute(Qt::WA_DontShowOnScreen);
+        gaveUpWaiting = true;
+        return;
     }
-    startTimer(1000);
+    if (hostwindow::hostsFollowXScreenSaver())
+        followHostSize();   // a resize before the watch began
 }

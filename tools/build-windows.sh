@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows saver on Linux: Qt for Windows first if this machine has
-# none yet (tools/qt-windows.sh, about 40 minutes the first time), then the
+# none yet (tools/qt-windows.sh, about 30 minutes on 2 cores the first time), then the
 # project with MinGW-w64 into build-windows/. The results,
 # build-windows/Blobmere.scr, one self-contained executable, and its
 # installer build-windows/Blobmere-<version>-setup.exe, are what Windows

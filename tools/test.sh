@@ -2,8 +2,8 @@
 # Installs what is missing, builds the saver for Linux three times, with Qt 6
 # in build/, with Qt 5.15 in build-qt5/ and with Qt 6 under AddressSanitizer
 # and UndefinedBehaviorSanitizer in build-asan/, and for Windows with its
-# installer (the first time on a machine, Qt for Windows too: about 40
-# minutes), checks that two builds of the last commit give the same Debian
+# installer (the first time on a machine, Qt for Windows too: about 30
+# minutes on 2 cores), checks that two builds of the last commit give the same Debian
 # package and Windows saver (leaving the package in build-deb/ for the tests),
 # and runs every test on virtual X servers: the Qt 6 build's, which run the
 # Windows saver under wine as well, the Windows build's own, under wine, the

@@ -21,21 +21,17 @@
 // own, or with --host the window whose handle HOSTCMD prints (a Win32 host
 // under wine, which ends when its standard input closes).
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "process.h"
+#include "screenreader.h"
+#include "trace.h"
+
+#include "common/scenerule.h"
 
 #include <algorithm>
-#include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <fcntl.h>
-#include <fstream>
 #include <map>
-#include <signal.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -45,19 +41,6 @@
 namespace {
 
 const unsigned long plainColour = 0x3080c0;
-
-double now()
-{
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-void pause(int ms)
-{
-    timespec ts = { ms / 1000, (ms % 1000) * 1000000L };
-    nanosleep(&ts, nullptr);
-}
 
 std::vector<std::string> split(const std::string &text, char by)
 {
@@ -70,184 +53,20 @@ std::vector<std::string> split(const std::string &text, char by)
     return parts;
 }
 
-struct Rect
-{
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-// The phases read from a trace file: the first time of each, the last time
-// of "window shown", and the rectangle of the first paint.
-struct Trace
-{
-    std::map<std::string, double> first;
-    std::map<std::string, double> cpuFirst; // CPU seconds the process had used by then
-    double lastShown = 0;
-    bool painted = false;
-    Rect paint;
-
-    void read(const std::string &path)
-    {
-        std::ifstream file(path);
-        std::string line;
-        while (std::getline(file, line)) {
-            std::istringstream words(line);
-            double time = 0, cpu = -1;
-            words >> time;
-            std::string phase;
-            std::getline(words >> std::ws, phase);
-            // Under wine the C library ends each line with CR LF.
-            while (!phase.empty() && std::isspace(static_cast<unsigned char>(phase.back())))
-                phase.pop_back();
-            // The CPU seconds, where the saver writes them.
-            if (!phase.empty() && (std::isdigit(static_cast<unsigned char>(phase[0])))) {
-                std::istringstream rest(phase);
-                rest >> cpu;
-                std::getline(rest >> std::ws, phase);
-            }
-            if (phase.compare(0, 11, "first paint") == 0) {
-                std::istringstream(phase.substr(11)) >> paint.x >> paint.y >> paint.width >> paint.height;
-                phase = "first paint";
-                painted = true;
-            }
-            first.emplace(phase, time);
-            if (cpu >= 0)
-                cpuFirst.emplace(phase, cpu);
-            if (phase == "window shown")
-                lastShown = time;
-        }
-    }
-};
-
-class ScreenReader
-{
-public:
-    ScreenReader()
-        : display(XOpenDisplay(nullptr))
-    {
-        if (!display)
-            return;
-        root = DefaultRootWindow(display);
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display, root, &attributes);
-        whole = { 0, 0, attributes.width, attributes.height };
-        XSelectInput(display, root, SubstructureNotifyMask);
-    }
-    ~ScreenReader()
-    {
-        if (display)
-            XCloseDisplay(display);
-    }
-    bool isOpen() const { return display; }
-
-    // The pixels of eight rows across rect.
-    std::vector<unsigned long> sample(const Rect &rect)
-    {
-        std::vector<unsigned long> pixels;
-        const Rect r = clip(rect);
-        if (r.width <= 0 || r.height <= 0)
-            return pixels;
-        for (int i = 0; i < 8; ++i) {
-            const int y = r.y + r.height * (2 * i + 1) / 16;
-            XImage *image = XGetImage(display, root, r.x, y, unsigned(r.width), 1, AllPlanes, ZPixmap);
-            if (!image)
-                continue;
-            for (int x = 0; x < r.width; ++x)
-                pixels.push_back(XGetPixel(image, x, 0) & 0xffffff);
-            XDestroyImage(image);
-        }
-        return pixels;
-    }
-
-    // Whether a window was mapped since the last call, on the root or in
-    // the preview host.
-    bool mapped()
-    {
-        bool any = false;
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify) {
-                any = true;
-                lastMapped = event.xmap.window;
-            }
-        }
-        return any;
-    }
-
-    // rect, given within the window mapped last, on the screen.
-    Rect onScreen(Rect rect)
-    {
-        int x = 0, y = 0;
-        Window child;
-        if (lastMapped)
-            XTranslateCoordinates(display, lastMapped, root, 0, 0, &x, &y, &child);
-        rect.x += x;
-        rect.y += y;
-        return rect;
-    }
-
-    Window makeHost()
-    {
-        XSetWindowAttributes attributes;
-        attributes.background_pixel = 0x808080;
-        attributes.event_mask = SubstructureNotifyMask;
-        const Window host = XCreateWindow(display, root, 100, 100, 320, 240, 0, CopyFromParent, InputOutput,
-                                          CopyFromParent, CWBackPixel | CWEventMask, &attributes);
-        XMapWindow(display, host);
-        XSync(display, False);
-        mapped();
-        return host;
-    }
-    void destroy(Window window)
-    {
-        XDestroyWindow(display, window);
-        XSync(display, False);
-    }
-
-    void pressKey()
-    {
-        const KeyCode key = XKeysymToKeycode(display, XK_space);
-        XTestFakeKeyEvent(display, key, True, CurrentTime);
-        XTestFakeKeyEvent(display, key, False, CurrentTime);
-        XFlush(display);
-    }
-
-    void forgetMapped() { lastMapped = 0; }
-
-    Rect whole;
-
-private:
-    Rect clip(const Rect &rect) const
-    {
-        Rect r;
-        r.x = std::max(rect.x, 0);
-        r.y = std::max(rect.y, 0);
-        r.width = std::min(rect.x + rect.width, whole.width) - r.x;
-        r.height = std::min(rect.y + rect.height, whole.height) - r.y;
-        return r;
-    }
-
-    Display *display;
-    Window root = 0;
-    Window lastMapped = 0;
-};
-
 const char *const startPhases[] = { "main", "application", "opengl checked", "window shown",
                                     "mapped", "initializeGL", "shader linked", "first paint", "presented" };
 const char *const endPhases[] = { "key", "quit", "loop returned", "window destroying", "windows destroyed",
                                   "application destroyed", "gone", "ended" };
 
-// The scene: enough lit, coloured pixels (the balls), where the window
-// before its first frame is black, grey or the root's black-and-white weave.
+// The scene, by the rule the tests use (tests/common/scenerule.h): the
+// window before its first frame is black, grey or the root's black-and-white
+// weave.
 bool showsScene(const std::vector<unsigned long> &pixels)
 {
-    size_t lit = 0;
-    for (unsigned long p : pixels) {
-        const int r = int(p >> 16 & 0xff), g = int(p >> 8 & 0xff), b = int(p & 0xff);
-        const int high = std::max({ r, g, b }), low = std::min({ r, g, b });
-        lit += high >= 40 && high - low >= 6;
-    }
-    return !pixels.empty() && lit >= std::max<size_t>(20, pixels.size() / 50);
+    scenepixels::SceneRule rule;
+    for (unsigned long pixel : pixels)
+        rule.add(std::uint32_t(pixel));
+    return rule.isScene();
 }
 
 bool showsPlainColour(const std::vector<unsigned long> &pixels)
@@ -263,76 +82,6 @@ bool showsBaseline(const std::vector<unsigned long> &pixels, const std::vector<u
     for (size_t i = 0; i < pixels.size(); ++i)
         same += pixels[i] == baseline[i];
     return same * 100 >= pixels.size() * 99;
-}
-
-// The CPU time a process has used, all its threads, from /proc (to the
-// kernel's tick): -1 when it cannot be read.
-double cpuMs(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    std::getline(file, stat);
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 13 && fields >> field; ++i) {
-    }
-    fields >> utime >> stime;
-    return fields ? double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK)) : -1;
-}
-
-struct Child
-{
-    pid_t pid = -1;
-    int input = -1;  // its standard input, when piped
-    int output = -1; // its standard output, when piped
-};
-
-Child spawn(const std::vector<std::string> &command, const std::string &trace, bool piped)
-{
-    int in[2] = { -1, -1 }, out[2] = { -1, -1 };
-    if (piped && (pipe(in) != 0 || pipe(out) != 0))
-        return Child();
-    Child child;
-    child.pid = fork();
-    if (child.pid == 0) {
-        if (!trace.empty())
-            setenv("BLOBMERE_TRACE", trace.c_str(), 1);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(piped ? in[0] : null, 0);
-        dup2(piped ? out[1] : null, 1);
-        dup2(null, 2);
-        std::vector<char *> argv;
-        for (const std::string &word : command)
-            argv.push_back(const_cast<char *>(word.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    if (piped) {
-        close(in[0]);
-        close(out[1]);
-        child.input = in[1];
-        child.output = out[0];
-    }
-    return child;
-}
-
-// Waits up to ms for the child to end; kills it after that.
-bool reap(pid_t pid, int ms)
-{
-    const double end = now() + ms / 1000.0;
-    while (now() < end) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
-            return true;
-        pause(5);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return false;
 }
 
 using Figures = std::map<std::string, double>; // phase -> ms
@@ -404,7 +153,7 @@ public:
                 exited = true;
                 break;
             } else
-                pause(4);
+                sleepMs(4);
         }
         phases.read(trace);
         for (const auto &phase : phases.first)
@@ -417,7 +166,7 @@ public:
         if (presented && mode == "show") {
             // A user looks at the scene for a moment, then presses a key.
             // The window is gone when the screen shows what it showed before.
-            pause(1500);
+            sleepMs(1500);
             const double key = now();
             screen.pressKey();
             bool ended = false;
@@ -428,7 +177,7 @@ public:
                     figures["end ended"] = (now() - key) * 1000;
                     ended = true;
                 } else {
-                    pause(4);
+                    sleepMs(4);
                 }
             }
             if (!ended)
@@ -452,7 +201,7 @@ public:
         if (mode == "preview" && !plain)
             closeHost(host, xhost);
         std::remove(trace.c_str());
-        pause(500); // the screen settles before the next start
+        sleepMs(500); // the screen settles before the next start
         return figures;
     }
 
@@ -468,7 +217,7 @@ private:
         char c;
         while (read(host.output, &c, 1) == 1 && c != '\n')
             line += c;
-        pause(500); // the host's window up before the saver starts
+        sleepMs(500); // the host's window up before the saver starts
         return line;
     }
 

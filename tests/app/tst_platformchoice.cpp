@@ -4,8 +4,9 @@
 #include <QtTest>
 
 // Command lines that name X windows ask for Qt's X platform where hosts are
-// X programs, unless the user chose a platform; without an X display they
-// end with a line that says why. Everything else is left to Qt.
+// X programs, whatever platform list the user gave, unless it names Wayland
+// only; without an X display they end with a line that says why. Everything
+// else is left to Qt.
 class TestPlatformChoice : public QObject
 {
     Q_OBJECT
@@ -46,6 +47,14 @@ private slots:
         QTest::newRow("xcb chosen") << preview << true << QByteArray("xcb") << x << QByteArray() << QString();
         QTest::newRow("wayland chosen") << root << true << QByteArray("wayland") << x << QByteArray() << QString();
         QTest::newRow("wayland chosen, no X display") << preview << true << QByteArray("wayland") << QByteArray() << QByteArray() << QString();
+        // A fallback list: its Wayland entries cannot host these runs.
+        QTest::newRow("wayland;xcb") << root << true << QByteArray("wayland;xcb") << x << QByteArray("xcb") << QString();
+        QTest::newRow("wayland-egl;xcb:nomitshm") << preview << true << QByteArray("wayland-egl;xcb:nomitshm") << x << QByteArray("xcb:nomitshm") << QString();
+        QTest::newRow("xcb;wayland") << windowId << true << QByteArray("xcb;wayland") << x << QByteArray("xcb") << QString();
+        QTest::newRow("wayland;xcb, no X display") << preview << true << QByteArray("wayland;xcb") << QByteArray() << QByteArray() << QString("/p" + noX);
+        QTest::newRow("wayland;wayland-egl") << root << true << QByteArray("wayland;wayland-egl") << x << QByteArray() << QString();
+        QTest::newRow("wayland;offscreen") << root << true << QByteArray("wayland;offscreen") << x << QByteArray("offscreen") << QString();
+        QTest::newRow("wayland;xcb, /s") << QStringList{ exe, "/s" } << true << QByteArray("wayland;xcb") << x << QByteArray() << QString();
         QTest::newRow("offscreen chosen") << root << true << QByteArray("offscreen") << QByteArray() << QByteArray() << QString();
         // Windows: handles are its own windows, and there is one platform.
         QTest::newRow("Windows /p") << preview << false << QByteArray() << QByteArray() << QByteArray() << QString();

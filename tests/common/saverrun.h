@@ -28,4 +28,11 @@ private:
     QByteArray errors;
 };
 
+// True when a run's standard error tells of no X error and no crash.
+inline bool quiet(const QByteArray &errors)
+{
+    return !errors.contains("X Error") && !errors.contains("XCB error")
+        && !errors.contains("Segmentation") && !errors.contains("Abort");
+}
+
 #endif // SAVERRUN_H

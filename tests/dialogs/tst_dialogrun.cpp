@@ -110,8 +110,8 @@ DialogSizes expectedSizes()
 
 } // namespace
 
-// The built executable, started without arguments, runs its settings dialog
-// until the user closes it; the About dialog comes and goes in between.
+// The built executable, started without arguments or in configure mode, runs
+// its settings dialog until the user closes it; the About dialog comes and goes in between.
 // Input arrives as real X events on a private server, without a window
 // manager. Where the buttons are is learnt from dialogs laid out here, on an
 // X server of the same kind.
@@ -159,25 +159,32 @@ private slots:
         aboutOk = centreOf(okButtonOf(&about), &about);
     }
 
+    // Every command line of configure mode opens the settings dialog, and
+    // its OK button or Escape ends the run.
     void closingTheSettingsEndsTheRun_data()
     {
+        QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("withOk");
-        QTest::newRow("OK button") << true;
-        QTest::newRow("Escape key") << false;
+        QTest::newRow("no argument, OK button") << QStringList() << true;
+        QTest::newRow("no argument, Escape key") << QStringList() << false;
+        QTest::newRow("/c, OK button") << QStringList{ QStringLiteral("/c") } << true;
+        QTest::newRow("/c:1234, Escape key") << QStringList{ QStringLiteral("/c:1234") } << false;
     }
 
     void closingTheSettingsEndsTheRun()
     {
+        QFETCH(QStringList, arguments);
         QFETCH(bool, withOk);
         VirtualDisplay server;
         QVERIFY(server.isRunning());
         XSession x(server.name());
         QVERIFY(x.isOpen());
 
-        SaverRun saver({}, server.name());
+        SaverRun saver(arguments, server.name());
         XWindow settings;
         QVERIFY(waitForWindow(x, settingsTitle, &settings));
         QCOMPARE(settings.geometry.size(), settingsSize);
+        QCOMPARE(x.topLevelWindows().size(), 1);
 
         if (withOk)
             clickAt(x, settings, settingsOk);

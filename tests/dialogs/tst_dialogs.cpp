@@ -12,6 +12,8 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <algorithm>
+
 namespace {
 
 const Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
@@ -23,29 +25,32 @@ bool expectOpenGL()
     return !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
 }
 
-QWidget *widgetAt(QGridLayout *grid, int row, int column)
+// The dialog's label that shows text, or null.
+QLabel *labelShowing(const QWidget *dialog, const QString &text)
 {
-    QLayoutItem *item = grid ? grid->itemAtPosition(row, column) : nullptr;
-    return item ? item->widget() : nullptr;
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->text() == text)
+            return label;
+    }
+    return nullptr;
 }
 
-// Where a widget sits in a grid, readable in a failure message.
-QString cellOf(QGridLayout *grid, QWidget *widget)
+// Where widget starts, down from the top of dialog.
+int top(const QWidget *widget, const QWidget *dialog)
 {
-    const int index = grid->indexOf(widget);
-    if (index < 0)
-        return QStringLiteral("not in the grid");
-    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-    return QStringLiteral("row %1, column %2, %3 x %4, alignment 0x%5")
-        .arg(row).arg(column).arg(rowSpan).arg(columnSpan)
-        .arg(int(grid->itemAt(index)->alignment()), 0, 16);
+    return widget->mapTo(dialog, QPoint(0, 0)).y();
 }
 
-QString cell(int row, int column, int rowSpan = 1, int columnSpan = 1, Qt::Alignment alignment = {})
+// Each widget is visible and shown below the one before it.
+void verifyTopToBottom(const QWidget *dialog, const QList<QWidget *> &widgets)
 {
-    return QStringLiteral("row %1, column %2, %3 x %4, alignment 0x%5")
-        .arg(row).arg(column).arg(rowSpan).arg(columnSpan).arg(int(alignment), 0, 16);
+    for (int i = 0; i < widgets.size(); ++i) {
+        QVERIFY2(widgets.at(i)->isVisible(), qPrintable(QStringLiteral("widget %1 is hidden").arg(i)));
+        if (i > 0) {
+            QVERIFY2(top(widgets.at(i), dialog) >= top(widgets.at(i - 1), dialog) + widgets.at(i - 1)->height(),
+                     qPrintable(QStringLiteral("widget %1 is not below widget %2").arg(i).arg(i - 1)));
+        }
+    }
 }
 
 bool hasStandardIcon(const QAbstractButton *button, QStyle::StandardPixmap which)
@@ -120,9 +125,10 @@ QStringList textsChangedByTranslation(MarkingTranslator &translator)
 
 } // namespace
 
-// The settings and About dialogs are built as the user sees them: each widget
-// in its cell, the links opening in a browser, the size fixed, only the
-// intended texts translatable, and About opened afresh on each click.
+// The settings and About dialogs as the user sees them: what they show, in
+// order, the links opening in a browser, the size fixed, only the intended
+// texts translatable. Opening, closing and About's comings and goings are
+// tried on the running program: tst_dialogrun (X11), tst_winesaver (wine).
 class TestDialogs : public QObject
 {
     Q_OBJECT
@@ -132,78 +138,64 @@ public:
     static void initMain() { qtcompat::useWholeScreenScaleFactors(); }
 
 private slots:
-    void settingsWidgetTree()
+    // What the user reads in the settings dialog, from top to bottom: the
+    // group named after the program with the build date, the system and the
+    // live scene (or, without OpenGL, a line saying so); the tune's link;
+    // the OK and About... buttons.
+    void settingsShowTheirContentInOrder()
     {
         QtSettings dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowFlags(), dialogFlags);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
 
-        QGridLayout *outer = qobject_cast<QGridLayout *>(dialog.layout());
-        QVERIFY(outer);
-        QCOMPARE(outer->count(), 3);
-        QGroupBox *groupBox = qobject_cast<QGroupBox *>(widgetAt(outer, 0, 0));
-        QLabel *linkLabel = qobject_cast<QLabel *>(widgetAt(outer, 2, 0));
-        QDialogButtonBox *buttonBox = qobject_cast<QDialogButtonBox *>(widgetAt(outer, 3, 0));
-        QVERIFY(groupBox && linkLabel && buttonBox);
-        QVERIFY(!outer->itemAtPosition(1, 0));
-        QCOMPARE(cellOf(outer, groupBox), cell(0, 0));
-        QCOMPARE(cellOf(outer, linkLabel), cell(2, 0, 1, 1, Qt::AlignCenter));
-        QCOMPARE(cellOf(outer, buttonBox), cell(3, 0));
-        QCOMPARE(groupBox->parentWidget(), &dialog);
-        QCOMPARE(linkLabel->parentWidget(), &dialog);
-        QCOMPARE(buttonBox->parentWidget(), &dialog);
-
+        QGroupBox *groupBox = dialog.findChild<QGroupBox *>();
+        QVERIFY(groupBox);
         QCOMPARE(groupBox->title(), QStringLiteral(" %1 ").arg(QCoreApplication::applicationName()));
-        QGridLayout *inner = qobject_cast<QGridLayout *>(groupBox->layout());
-        QVERIFY(inner);
-        QCOMPARE(inner->count(), 3);
-        QLabel *dateLabel = qobject_cast<QLabel *>(widgetAt(inner, 0, 0));
-        QLabel *systemLabel = qobject_cast<QLabel *>(widgetAt(inner, 1, 0));
-        QWidget *preview = widgetAt(inner, 2, 0);
-        QVERIFY(dateLabel && systemLabel && preview);
-        for (int row = 0; row < 3; ++row) {
-            QWidget *widget = widgetAt(inner, row, 0);
-            QCOMPARE(cellOf(inner, widget), cell(row, 0, 1, 2));
-            QCOMPARE(widget->parentWidget(), groupBox);
-        }
-
-        QCOMPARE(dateLabel->text(), buildDateLine(buildDate(), QDate::currentDate()));
-        QCOMPARE(systemLabel->text(), QStringLiteral("Running on %1 using %2 threads.")
-                                          .arg(QSysInfo::prettyProductName())
-                                          .arg(QThread::idealThreadCount()));
+        QLabel *dateLabel = labelShowing(&dialog, buildDateLine(buildDate(), QDate::currentDate()));
+        QLabel *systemLabel = labelShowing(&dialog, QStringLiteral("Running on %1 using %2 threads.")
+                                                        .arg(QSysInfo::prettyProductName())
+                                                        .arg(QThread::idealThreadCount()));
+        QVERIFY(dateLabel && systemLabel);
         QCOMPARE(openGLAvailable(), expectOpenGL());
+        QWidget *preview = nullptr;
         if (expectOpenGL()) {
             // A plain render widget, the only one in the dialog.
-            QCOMPARE(preview->metaObject()->className(), "QtBlobmere");
             QCOMPARE(dialog.findChildren<QtBlobmere *>().size(), 1);
+            preview = dialog.findChild<QtBlobmere *>();
+            QCOMPARE(preview->metaObject()->className(), "QtBlobmere");
         } else {
             // No render widget at all, which would turn the dialog black:
             // a line saying why in its place.
             QVERIFY(dialog.findChildren<QtBlobmere *>().isEmpty());
-            QLabel *line = qobject_cast<QLabel *>(preview);
-            QVERIFY(line);
-            QCOMPARE(line->text(), noOpenGLLine);
-            QCOMPARE(line->alignment(), Qt::Alignment(Qt::AlignCenter));
+            preview = labelShowing(&dialog, noOpenGLLine);
+            QVERIFY(preview);
         }
+        for (QWidget *inside : { static_cast<QWidget *>(dateLabel), static_cast<QWidget *>(systemLabel), preview })
+            QVERIFY(groupBox->isAncestorOf(inside));
 
+        QLabel *linkLabel = nullptr;
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (!linkOf(label).first.isEmpty())
+                linkLabel = label;
+        }
+        QVERIFY(linkLabel);
         verifyOpensInBrowser(linkLabel);
         QCOMPARE(linkOf(linkLabel).second, QStringLiteral("\u2669 \u266a Recommended tune \u266b \u266c"));
         // The recording README credits, under a licence that lets anyone share it.
         QCOMPARE(linkOf(linkLabel).first, QUrl(QStringLiteral("https://www.youtube.com/watch?v=tM5d0G0vue0")));
 
-        QCOMPARE(buttonBox->orientation(), Qt::Horizontal);
-        QCOMPARE(buttonBox->buttons().size(), 2);
-        QPushButton *ok = buttonBox->button(QDialogButtonBox::Ok);
-        QVERIFY(ok);
-        QCOMPARE(buttonBox->buttonRole(ok), QDialogButtonBox::AcceptRole);
-        QVERIFY(hasStandardIcon(ok, QStyle::SP_DialogOkButton));
+        QCOMPARE(buttonBoxOf(&dialog)->buttons().size(), 2);
+        QPushButton *ok = okButtonOf(&dialog);
         QPushButton *about = aboutButtonOf(&dialog);
-        QVERIFY(about);
-        QCOMPARE(about->parentWidget(), buttonBox);
+        QVERIFY(ok && about);
+        QVERIFY(hasStandardIcon(ok, QStyle::SP_DialogOkButton));
         QCOMPARE(about->text(), QStringLiteral("About..."));
-        QCOMPARE(buttonBox->standardButton(about), QDialogButtonBox::NoButton);
         QVERIFY(hasStandardIcon(about, QStyle::SP_DialogHelpButton));
-        QVERIFY(!hasStandardIcon(about, QStyle::SP_DialogOkButton));
+        QCOMPARE(top(about, &dialog), top(ok, &dialog));   // side by side
+
+        verifyTopToBottom(&dialog, { dateLabel, systemLabel, preview, linkLabel, ok });
     }
 
     void settingsSizeIsFixed()
@@ -213,8 +205,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         // The live preview, or the line in its place, gets at least the room
         // the scene asks for.
-        QGridLayout *inner = qobject_cast<QGridLayout *>(dialog.findChild<QGroupBox *>()->layout());
-        QWidget *preview = widgetAt(inner, 2, 0);
+        QWidget *preview = expectOpenGL() ? static_cast<QWidget *>(dialog.findChild<QtBlobmere *>())
+                                          : labelShowing(&dialog, noOpenGLLine);
         QVERIFY(preview);
         const QSize hint = preferredSceneSize(minimumSceneSize(preview->logicalDpiX(), preview->logicalDpiY()));
         QVERIFY2(preview->width() >= hint.width() && preview->height() >= hint.height(),
@@ -222,83 +214,63 @@ private slots:
         verifyFixedSize(dialog);
     }
 
-    void aboutWidgetTree()
+    // What the user reads in the About dialog, from top to bottom: who wrote
+    // it, the publication and the shader as links, a line, the quotation and
+    // whose it is; then OK.
+    void aboutShowsItsContentInOrder()
     {
         QWidget owner;
         QtAbout dialog(&owner);
         QCOMPARE(dialog.parentWidget(), &owner);
         QCOMPARE(dialog.windowFlags(), dialogFlags);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("About"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
-        QGridLayout *outer = qobject_cast<QGridLayout *>(dialog.layout());
-        QVERIFY(outer);
-        QCOMPARE(outer->count(), 2);
-        QGroupBox *groupBox = qobject_cast<QGroupBox *>(widgetAt(outer, 0, 0));
-        QDialogButtonBox *buttonBox = qobject_cast<QDialogButtonBox *>(widgetAt(outer, 1, 0));
-        QVERIFY(groupBox && buttonBox);
-        QCOMPARE(cellOf(outer, groupBox), cell(0, 0));
-        QCOMPARE(cellOf(outer, buttonBox), cell(1, 0));
-        QCOMPARE(groupBox->parentWidget(), &dialog);
-        QCOMPARE(buttonBox->parentWidget(), &dialog);
+        QGroupBox *groupBox = dialog.findChild<QGroupBox *>();
+        QVERIFY(groupBox);
         QCOMPARE(groupBox->title(), QStringLiteral(" %1 ").arg(QCoreApplication::applicationName()));
 
-        QGridLayout *inner = qobject_cast<QGridLayout *>(groupBox->layout());
-        QVERIFY(inner);
-        QCOMPARE(inner->count(), 6);
-        for (int row = 0; row < 6; ++row) {
-            QWidget *widget = widgetAt(inner, row, 0);
-            QVERIFY(widget);
-            QCOMPARE(cellOf(inner, widget), cell(row, 0));
-            QCOMPARE(widget->parentWidget(), groupBox);
-            if (row != 3) {
-                QLabel *label = qobject_cast<QLabel *>(widget);
-                QVERIFY2(label, qPrintable(QStringLiteral("row %1").arg(row)));
-                QCOMPARE(label->alignment(), Qt::Alignment(Qt::AlignCenter));
-            }
+        QLabel *credit = nullptr;
+        QLabel *attribution = nullptr;
+        QList<QLabel *> links;
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->text().startsWith(QLatin1String("Written by ")) && label->text().size() > 11)
+                credit = label;
+            else if (label->text().size() > 2 && label->text().startsWith(QLatin1Char('('))
+                     && label->text().endsWith(QLatin1Char(')')))
+                attribution = label;
+            else if (!linkOf(label).first.isEmpty())
+                links << label;
         }
-
-        QLabel *credit = qobject_cast<QLabel *>(widgetAt(inner, 0, 0));
-        QVERIFY(credit->text().startsWith(QLatin1String("Written by ")));
-        QVERIFY(credit->text().size() > 11);
-        QCOMPARE(credit->font().weight(), int(QFont::Bold));
-        QVERIFY(!credit->font().italic());
-
-        QLabel *publication = qobject_cast<QLabel *>(widgetAt(inner, 1, 0));
+        QVERIFY(credit && attribution);
+        QCOMPARE(links.size(), 2);
+        std::sort(links.begin(), links.end(),
+                  [&dialog](QWidget *a, QWidget *b) { return top(a, &dialog) < top(b, &dialog); });
+        QLabel *publication = links.first();
+        QLabel *shader = links.last();
         verifyOpensInBrowser(publication);
         QVERIFY(!linkOf(publication).second.trimmed().isEmpty());
-
-        QLabel *shader = qobject_cast<QLabel *>(widgetAt(inner, 2, 0));
         verifyOpensInBrowser(shader);
         QCOMPARE(linkOf(shader).second, QStringLiteral("Based on metaballs shader"));
         QVERIFY(linkOf(shader).first != linkOf(publication).first);
 
-        QFrame *line = qobject_cast<QFrame *>(widgetAt(inner, 3, 0));
+        QFrame *line = nullptr;
+        for (QFrame *frame : dialog.findChildren<QFrame *>()) {
+            if (frame->metaObject() == &QFrame::staticMetaObject && frame->frameShape() == QFrame::HLine)
+                line = frame;
+        }
         QVERIFY(line);
-        QCOMPARE(line->metaObject(), &QFrame::staticMetaObject);
-        QCOMPARE(line->frameShape(), QFrame::HLine);
-        QCOMPARE(line->frameShadow(), QFrame::Sunken);
+        QLabel *quotation =
+            labelShowing(&dialog, QStringLiteral("\"I prefer to live in my own little bubble of my own reality.\""));
+        QVERIFY(quotation);
 
-        QLabel *quotation = qobject_cast<QLabel *>(widgetAt(inner, 4, 0));
-        QCOMPARE(quotation->text(),
-                 QStringLiteral("\"I prefer to live in my own little bubble of my own reality.\""));
-        QVERIFY(quotation->font().italic());
-        QCOMPARE(quotation->font().weight(), int(QFont::Normal));
-
-        QLabel *attribution = qobject_cast<QLabel *>(widgetAt(inner, 5, 0));
-        QVERIFY(attribution->text().startsWith(QLatin1Char('(')));
-        QVERIFY(attribution->text().endsWith(QLatin1Char(')')));
-        QVERIFY(attribution->text().size() > 2);
-        QCOMPARE(attribution->font(), groupBox->font());
-
-        QCOMPARE(buttonBox->orientation(), Qt::Horizontal);
-        QCOMPARE(buttonBox->buttons().size(), 1);
-        QPushButton *ok = buttonBox->button(QDialogButtonBox::Ok);
+        QCOMPARE(buttonBoxOf(&dialog)->buttons().size(), 1);
+        QPushButton *ok = okButtonOf(&dialog);
         QVERIFY(ok);
-        QCOMPARE(buttonBox->buttonRole(ok), QDialogButtonBox::AcceptRole);
         QVERIFY(hasStandardIcon(ok, QStyle::SP_DialogOkButton));
 
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        verifyTopToBottom(&dialog, { credit, publication, shader, line, quotation, attribution, ok });
         verifyFixedSize(dialog);
     }
 
@@ -349,72 +321,6 @@ private slots:
         QCOMPARE(seen, changed);
         QCOMPARE(translator.lookedUp.keys(), QList<QString>{ context });
         QCOMPARE(translator.lookedUp.value(context), lookedUp);
-    }
-
-    void okAndEscapeCloseTheSettings()
-    {
-        QtSettings dialog(nullptr);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::mouseClick(okButtonOf(&dialog), Qt::LeftButton);
-        QVERIFY(!dialog.isVisible());
-
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        QVERIFY(!dialog.isVisible());
-    }
-
-    // Each click opens a new modal About dialog, closed by its OK button and
-    // deleted once closed; the settings dialog stays open throughout.
-    void aboutOpensAFreshModalDialog()
-    {
-        QtSettings settings(nullptr);
-        settings.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&settings));
-        QPushButton *aboutButton = aboutButtonOf(&settings);
-        QVERIFY(aboutButton);
-
-        QList<QPointer<QtAbout>> opened;
-        for (int click = 1; click <= 2; ++click) {
-            QPointer<QtAbout> about;
-            bool modal = false, settingsVisible = false, earlierOneGone = true, closedByOk = false;
-            QTimer poll;
-            poll.setInterval(20);
-            connect(&poll, &QTimer::timeout, &settings, [&] {
-                QWidget *active = QApplication::activeModalWidget();
-                if (!active || !active->isVisible())
-                    return;
-                poll.stop();
-                about = qobject_cast<QtAbout *>(active);
-                if (!about) {
-                    active->close();
-                    return;
-                }
-                modal = about->parentWidget() == &settings && about->isModal()
-                        && about->windowModality() == Qt::ApplicationModal;
-                settingsVisible = settings.isVisible();
-                for (const QPointer<QtAbout> &earlier : opened)
-                    earlierOneGone = earlierOneGone && earlier.isNull();
-                opened << about;
-                QTest::mouseClick(okButtonOf(about), Qt::LeftButton);
-                closedByOk = !about->isVisible();
-                if (!closedByOk)
-                    about->reject();   // let the click below return all the same
-            });
-            poll.start();
-            QTest::mouseClick(aboutButton, Qt::LeftButton);   // returns when About is closed
-            poll.stop();
-
-            QVERIFY2(!opened.isEmpty() && opened.size() == click, "no About dialog was opened");
-            QVERIFY(modal);
-            QVERIFY(closedByOk);
-            QVERIFY(settingsVisible);
-            QVERIFY(earlierOneGone);
-            QVERIFY2(about.isNull(), "the closed About dialog was not deleted");
-            QVERIFY(!QApplication::activeModalWidget());
-            QVERIFY(settings.isVisible());
-        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/saverrun.h"
 #include "common/xsession.h"
+#include "common/scenepixels.h"
 #include "common/xprobe.h"
 
 #include <QtTest>
@@ -25,7 +26,11 @@ void check(const QString &executable)
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, environment);
+    run(executable, arguments, environment);
+}
 
+void run(const QString &executable, QStringList arguments, QStringList environment)
+{
     XSession x;
     QVERIFY(x.isOpen());
     const QRect host(30, 30, 200, 150);
@@ -38,7 +43,7 @@ void check(const QString &executable)
     SaverRun saver(arguments, QString(), environment, executable);
     const bool embedded = xprobe::embeddedWindow(x, hostWindow);
     const bool drawn = embedded
-        && QTest::qWaitFor([&] { return xprobe::shareOf(xprobe::grab(x, 0, host), hostColour) == 0.0; },
+        && QTest::qWaitFor([&] { return scenepixels::looksLikeScene(xprobe::grab(x, 0, host), hostColour); },
                            10000);
     x.destroyWindow(hostWindow);
     QVERIFY2(embedded, "the saver's window never appeared in its host");

@@ -2,6 +2,7 @@
 #define INSTALLEDRUN_H
 
 #include <QString>
+#include <QStringList>
 
 // The installed saver run the ways XScreenSaver runs its hacks, one table for
 // every test that installs it (cmake --install, the Debian package).
@@ -14,6 +15,10 @@ void addRows();
 // display: it draws over its host window and ends with code 0 when that
 // window goes.
 void check(const QString &executable);
+
+// The same with the arguments and environment given, as a description file
+// or a desktop entry names them.
+void run(const QString &executable, QStringList arguments, QStringList environment);
 
 } // namespace installedrun
 

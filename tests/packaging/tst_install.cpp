@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -38,7 +39,6 @@ struct HackDescription
 {
     QString error;
     QXmlStreamAttributes screensaver;
-    QStringList elements;            // the children of <screensaver>, in order
     QStringList commandArguments;    // arg of each <command>
     QString description;
 };
@@ -62,7 +62,6 @@ HackDescription readDescription(const QString &path)
             } else if (depth == 1) {
                 result.error = QStringLiteral("root element is <%1>").arg(xml.name().toString());
             } else if (depth == 2) {
-                result.elements.append(xml.name().toString());
                 if (xml.name() == QLatin1String("command"))
                     result.commandArguments.append(xml.attributes().value(QLatin1String("arg")).toString());
                 if (xml.name() == QLatin1String("_description"))
@@ -129,14 +128,14 @@ void TestInstall::describesTheHackForXScreenSaver()
     const HackDescription hack =
         readDescription(prefix + QStringLiteral("/share/xscreensaver/config/blobmere.xml"));
     QVERIFY2(hack.error.isEmpty(), qPrintable(hack.error));
-    QCOMPARE(hack.screensaver.value(QLatin1String("name")).toString(), QStringLiteral("blobmere"));
     QCOMPARE(hack.screensaver.value(QLatin1String("_label")).toString(), QStringLiteral("Blobmere"));
-    QCOMPARE(hack.screensaver.value(QLatin1String("gl")).toString(), QStringLiteral("yes"));
-    // One command and the description: no options, since there is nothing to set.
-    QCOMPARE(hack.elements, (QStringList{ "command", "_description" }));
-    QCOMPARE(hack.commandArguments, QStringList{ "--root" });
-    QVERIFY(hack.description.contains(QLatin1String("metaballs")));
-    QVERIFY(!hack.description.contains(QLatin1Char('<')));
+    QVERIFY(!hack.description.trimmed().isEmpty());
+    // XScreenSaver's settings run the installed program the description
+    // names, with its command's arguments and the window to draw in.
+    const QString program = hack.screensaver.value(QLatin1String("name")).toString();
+    QCOMPARE(program, QFileInfo(installtree::saverPath).fileName());
+    installedrun::run(prefix + QLatin1Char('/') + installtree::saverPath, hack.commandArguments,
+                      { QStringLiteral("XSCREENSAVER_WINDOW=HOST") });
 }
 
 void TestInstall::descriptionCreditsWhatTheAboutDialogCredits()
@@ -187,22 +186,17 @@ void TestInstall::describesTheThemeForMate()
                                                                          Qt::SkipEmptyParts))
         QVERIFY2(line.contains(QLatin1String(": hint: ")), qPrintable(line));
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    QMap<QString, QString> entry;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'),
-                                                                      Qt::SkipEmptyParts);
-    QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
-    for (const QString &line : lines.mid(1))
-        entry.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
-    const QString saver = prefix + QLatin1Char('/') + installtree::saverPath;
-    QCOMPARE(entry.value("Type"), QStringLiteral("Application"));
-    QCOMPARE(entry.value("Name"), QStringLiteral("Blobmere"));
-    QCOMPARE(entry.value("Categories"), QStringLiteral("Screensaver;"));
-    QCOMPARE(entry.value("OnlyShowIn"), QStringLiteral("MATE;"));
-    QCOMPARE(entry.value("Exec"), saver + QStringLiteral(" --root"));
-    QCOMPARE(entry.value("TryExec"), saver);
-    QVERIFY(entry.value("Comment").contains(QLatin1String("metaballs")));
+    // The Exec line, run as MATE runs it, draws in the window MATE gives;
+    // that MATE lists the theme at all is tried in tst_matescreensaver.
+    QSettings entry(path, QSettings::IniFormat);
+    entry.beginGroup(QStringLiteral("Desktop Entry"));
+    QCOMPARE(entry.value(QStringLiteral("Name")).toString(), QStringLiteral("Blobmere"));
+    QStringList exec = entry.value(QStringLiteral("Exec")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QVERIFY(!exec.isEmpty());
+    const QString program = exec.takeFirst();
+    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
+    QCOMPARE(entry.value(QStringLiteral("TryExec")).toString(), program);
+    installedrun::run(program, exec, { QStringLiteral("XSCREENSAVER_WINDOW=HOST") });
 }
 
 // The installed name runs as XScreenSaver runs it, on this test's display.

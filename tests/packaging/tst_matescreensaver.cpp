@@ -1,6 +1,7 @@
 #include "common/childprocess.h"
 #include "common/xsession.h"
 #include "installtree.h"
+#include "common/scenepixels.h"
 #include "common/xprobe.h"
 
 #include <QDir>
@@ -255,8 +256,7 @@ void TestMateScreenSaver::activationRunsTheSceneInMatesWindow()
     QVERIFY(xprobe::embeddedWindow(*x, mateWindow));
 
     // The scene on the screen: not the desktop, not black, and moving.
-    QTRY_VERIFY_WITH_TIMEOUT(xprobe::shareOf(screen(), qRgb(0, 0, 0)) < 0.9, 30000);
-    QCOMPARE(xprobe::shareOf(screen(), desktopColour), 0.0);
+    QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(screen(), desktopColour), 30000);
     const QImage first = screen();
     first.save(QDir::current().absoluteFilePath(QStringLiteral("mate-active.png")));
     QTRY_VERIFY_WITH_TIMEOUT(screen() != first, 10000);

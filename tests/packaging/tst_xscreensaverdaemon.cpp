@@ -2,6 +2,7 @@
 #include "common/testaccount.h"
 #include "common/xsession.h"
 #include "installtree.h"
+#include "common/scenepixels.h"
 #include "common/xprobe.h"
 
 #include <QDir>
@@ -212,8 +213,7 @@ void TestXScreenSaverDaemon::activationShowsTheScene()
 
     QTRY_VERIFY_WITH_TIMEOUT(!processesOf(saver).isEmpty(), 20000);
     // The blanked screen, black, then the scene on it: spheres that move.
-    QTRY_VERIFY_WITH_TIMEOUT(xprobe::shareOf(screen(), qRgb(0, 0, 0)) < 0.9, 30000);
-    QCOMPARE(xprobe::shareOf(screen(), desktopColour), 0.0);
+    QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(screen(), desktopColour), 30000);
     const QImage first = screen();
     QTRY_VERIFY_WITH_TIMEOUT(screen() != first, 10000);
     QCOMPARE(processesOf(saver).size(), 1);

@@ -1,48 +1,10 @@
 #include "render/qvgeometryrectangle.h"
 
 #include <QOffscreenSurface>
-#include <QOpenGLBuffer>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <QScopedPointer>
 #include <QtTest>
-
-#include <cstring>
-
-namespace {
-
-// Opens up the rectangle's buffers so their contents can be read back.
-class RectangleProbe : public QvGeometryRectangle
-{
-public:
-    RectangleProbe() : QvGeometryRectangle(nullptr) {}
-
-    int count() const { return indexCount; }
-    QOpenGLBuffer &positions() { return *vertexBuffer; }
-    QOpenGLBuffer &texCoords() { return *texCoordBuffer; }
-    QOpenGLBuffer &indices() { return *indexBuffer; }
-};
-
-int byteSize(QOpenGLBuffer &buffer)
-{
-    buffer.bind();
-    const int size = buffer.size();
-    buffer.release();
-    return size;
-}
-
-template <typename T>
-QVector<T> contents(QOpenGLBuffer &buffer)
-{
-    buffer.bind();
-    QVector<T> values(buffer.size() / int(sizeof(T)));
-    buffer.read(0, values.data(), values.size() * int(sizeof(T)));
-    buffer.release();
-    return values;
-}
-
-} // namespace
 
 class TestGeometry : public QObject
 {
@@ -66,36 +28,20 @@ private slots:
         context.doneCurrent();
     }
 
-    void buffersHoldTheSquare()
-    {
-        RectangleProbe rectangle;
-        QCOMPARE(rectangle.count(), 0);
-
-        // A second initialisation, as after a new context, uploads the same.
-        for (int round = 0; round < 2; ++round) {
-            rectangle.initialize();
-            QCOMPARE(rectangle.count(), 4);
-            QCOMPARE(byteSize(rectangle.positions()), 64);
-            QCOMPARE(byteSize(rectangle.texCoords()), 64);
-            QCOMPARE(byteSize(rectangle.indices()), 16);
-            QCOMPARE(contents<double>(rectangle.positions()),
-                     QVector<double>({ -0.5, -0.5, -0.5, 0.5, 0.5, -0.5, 0.5, 0.5 }));
-            QCOMPARE(contents<double>(rectangle.texCoords()),
-                     QVector<double>({ 0, 1, 0, 0, 1, 1, 1, 0 }));
-            QCOMPARE(contents<quint32>(rectangle.indices()), QVector<quint32>({ 0, 1, 2, 3 }));
-        }
-    }
-
     // Drawn under identity matrices with the fixed-function pipeline, the
     // square covers exactly the middle half of a 16 x 16 target, and leaves
-    // no client array enabled and no buffer bound.
+    // no client array enabled and no buffer bound. A second initialisation,
+    // as after a new context, draws the same. (The shaders use no texture
+    // coordinates: what the buffers hold matters only as what is drawn.)
     void drawCoversTheSquareAndCleansUp()
     {
-        RectangleProbe rectangle;
-        rectangle.initialize();
-        const QImage image = drawInto(rectangle);
-        QCOMPARE(coveredArea(image), QRect(4, 4, 8, 8));
-        QCOMPARE(coveredCount(image), 64);
+        QvGeometryRectangle rectangle(nullptr);
+        for (int round = 0; round < 2; ++round) {
+            rectangle.initialize();
+            const QImage image = drawInto(rectangle);
+            QCOMPARE(coveredArea(image), QRect(4, 4, 8, 8));
+            QCOMPARE(coveredCount(image), 64);
+        }
 
         QVERIFY(!gl->glIsEnabled(GL_VERTEX_ARRAY));
         QVERIFY(!gl->glIsEnabled(GL_TEXTURE_COORD_ARRAY));
@@ -108,7 +54,7 @@ private slots:
 
     void drawBeforeInitializeDrawsNothing()
     {
-        RectangleProbe rectangle;
+        QvGeometryRectangle rectangle(nullptr);
         QCOMPARE(coveredCount(drawInto(rectangle)), 0);
         QVERIFY(!gl->glIsEnabled(GL_VERTEX_ARRAY));
         QVERIFY(!gl->glIsEnabled(GL_TEXTURE_COORD_ARRAY));

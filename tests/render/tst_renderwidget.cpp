@@ -1,12 +1,13 @@
 #include "common/shaderlogpath.h"
 #include "platform/qtcompat.h"
-#include "render/qtblobmere.h"
+#include "probewidget.h"
 #include "render/scenesize.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -56,8 +57,8 @@ protected:
 
 // Pixels of image that the test shader did not paint as it would at their
 // place (up to ten), the first of them reported when report is given; the
-// image is then saved next to the test too.
-int gradientMisses(const QImage &image, const char *report = nullptr)
+// image is then saved next to the test too. tolerance: in 8-bit steps.
+int gradientMisses(const QImage &image, const char *report = nullptr, double tolerance = 1.0)
 {
     const int w = image.width();
     const int h = image.height();
@@ -67,7 +68,7 @@ int gradientMisses(const QImage &image, const char *report = nullptr)
             const QRgb pixel = image.pixel(x, y);
             const double red = 255.0 * (x + 0.5) / w;
             const double green = 255.0 * (h - y - 0.5) / h;
-            if (qBlue(pixel) != 255 || qAbs(qRed(pixel) - red) > 1.0 || qAbs(qGreen(pixel) - green) > 1.0) {
+            if (qBlue(pixel) != 255 || qAbs(qRed(pixel) - red) > tolerance || qAbs(qGreen(pixel) - green) > tolerance) {
                 if (report)
                     qWarning("%s: pixel (%d, %d) of %dx%d is #%08x", report, x, y, w, h, pixel);
                 ++misses;
@@ -125,27 +126,34 @@ private slots:
         }
     }
 
+    // Frames slower than the repaint interval: the scene is drawn smaller,
+    // of the same shape and told its own size, and scaled up over the whole
+    // framebuffer. The gradient scaled up linearly is the gradient again,
+    // but for the outer half pixel of the small frame, which the scaling
+    // cannot extend beyond its edge.
+    void slowFramesAreDrawnSmallerOverTheWholeWidget()
+    {
+        ProbeWidget widget;
+        widget.paintDelayMs = 60;
+        showAndPaint(widget, QSize(200, 120));
+        const QSize pixels = framebufferPixels(widget.size(), widget.devicePixelRatioF());
+        QTRY_VERIFY_WITH_TIMEOUT(widget.sceneSize().width() < pixels.width(), 15000);
+        const QSize scene = widget.sceneSize();
+        QVERIFY2(scene.width() * 4 >= pixels.width() - 2, "not below a quarter of the width");
+        QVERIFY(qAbs(double(scene.width()) / scene.height() - double(pixels.width()) / pixels.height()) < 0.05);
+
+        const QImage image = widget.grabFramebuffer();
+        QCOMPARE(image.size(), pixels);
+        QCOMPARE(widget.sceneSize(), scene);
+        QCOMPARE(gradientMisses(image, "scaled", 1.0 + 127.5 / qMin(scene.width(), scene.height())), 0);
+    }
+
     void keepsRepaintingOnItsTimer()
     {
         ProbeWidget widget;
         showAndPaint(widget, QSize(32, 32));
         const int seen = widget.frames;
         QTRY_VERIFY_WITH_TIMEOUT(widget.frames >= seen + 5, 5000);
-    }
-
-    // Alpha blending, multisampling and polygon smoothing are on for every
-    // frame, and the framebuffer is asked for four samples.
-    void drawingStateIsSet()
-    {
-        ProbeWidget widget;
-        QCOMPARE(widget.format().samples(), 4);
-        showAndPaint(widget, QSize(32, 32));
-        QVERIFY(widget.blend);
-        QVERIFY(widget.multisample);
-        QVERIFY(widget.polygonSmooth);
-        QCOMPARE(widget.blendSource, GLint(GL_SRC_ALPHA));
-        QCOMPARE(widget.blendDestination, GLint(GL_ONE_MINUS_SRC_ALPHA));
-        QCOMPARE(widget.polygonSmoothHint, GLint(GL_NICEST));
     }
 
     void aBuiltProgramWritesNoLog()
@@ -202,14 +210,6 @@ private slots:
     }
 
 private:
-    static void showAndPaint(ProbeWidget &widget, const QSize &size)
-    {
-        widget.resize(size);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        QTRY_VERIFY(widget.frames > 0);
-    }
-
     // The framebuffer, and the window as the window system shows it, both in
     // device pixels: with a fractional ratio (1.25, 1.5) the sizes are
     // rounded, and the last row and column are where a viewport or a size

@@ -1,6 +1,6 @@
 #include "common/shaderlogpath.h"
-#include "render/qtblobmere.h"
 #include "render/shaderlog.h"
+#include "probewidget.h"
 #include "readonlyfolder.h"
 
 #include <QDir>
@@ -10,20 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-class ProbeWidget : public QtBlobmere
-{
-public:
-    ProbeWidget() : QtBlobmere(nullptr) {}
-    int frames = 0;
-
-protected:
-    void paintGL() override
-    {
-        QtBlobmere::paintGL();
-        ++frames;
-    }
-};
 
 QByteArray readAll(const QString &path)
 {
@@ -164,15 +150,6 @@ private slots:
         for (const QString &name : QDir::temp().entryList(QDir::Files | QDir::Hidden))
             QVERIFY2(tempBefore.contains(name) || !name.contains(QLatin1String("Blobmere")),
                      qPrintable(name));
-    }
-
-private:
-    static void showAndPaint(ProbeWidget &widget)
-    {
-        widget.resize(40, 30);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        QTRY_VERIFY(widget.frames > 0);
     }
 };
 

@@ -14,13 +14,6 @@ QString handleOf(unsigned long window)
     return QString::number(window);
 }
 
-// Lines that would tell of an X error or a crash.
-bool quiet(const QByteArray &errors)
-{
-    return !errors.contains("X Error") && !errors.contains("XCB error")
-        && !errors.contains("Segmentation") && !errors.contains("Abort");
-}
-
 } // namespace
 
 // Preview mode as a screen-saver host sees it: the saver lives in a window

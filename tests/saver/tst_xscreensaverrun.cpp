@@ -1,6 +1,7 @@
 #include "app/mode.h"
 #include "common/saverrun.h"
 #include "common/xsession.h"
+#include "common/scenepixels.h"
 #include "common/xprobe.h"
 
 #include <QtTest>
@@ -15,20 +16,11 @@ QString hex(unsigned long window)
     return QStringLiteral("0x%1").arg(window, 0, 16);
 }
 
-// Lines that would tell of an X error or a crash.
-bool quiet(const QByteArray &errors)
-{
-    return !errors.contains("X Error") && !errors.contains("XCB error")
-        && !errors.contains("Segmentation") && !errors.contains("Abort");
-}
-
 // The scene is drawn over the whole of area: none of the host's colour is
 // left, and the picture is not one flat colour.
 bool sceneFills(XSession &x, const QRect &area)
 {
-    const QImage image = xprobe::grab(x, 0, area);
-    return !image.isNull() && xprobe::shareOf(image, hostColour) == 0.0
-        && xprobe::shareOf(image, image.pixel(0, 0)) < 1.0;
+    return scenepixels::looksLikeScene(xprobe::grab(x, 0, area), hostColour);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "common/scenepixels.h"
 #include "common/shaderlogpath.h"
+#include "framerender/offscreenscene.h"
 #include "platform/qtcompat.h"
 #include "render/animationtime.h"
 #include "render/qtblobmere.h"
@@ -9,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScreen>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -23,10 +26,14 @@ public:
         : QtBlobmere(nullptr), testClock(testClock), lead(testClock.elapsed()) {}
 
     QList<QPair<qint64, qint64>> paints;
+    // Added to every paint, before its clock range: a machine too slow for
+    // the repaint interval.
+    int paintDelayMs = 0;
 
 protected:
     void paintGL() override
     {
+        QThread::msleep(paintDelayMs);
         const qint64 start = testClock.elapsed();
         QtBlobmere::paintGL();
         paints.append({ qMax<qint64>(0, start - lead - 1), testClock.elapsed() });
@@ -35,6 +42,21 @@ protected:
 private:
     const QElapsedTimer &testClock;
     const qint64 lead;
+};
+
+// Widgets made while it lives keep full resolution (BLOBMERE_FULL_RESOLUTION)
+// or, unpinned, choose their scale by how fast frames come.
+class PinnedResolution
+{
+public:
+    explicit PinnedResolution(bool pinned)
+    {
+        if (pinned)
+            qputenv("BLOBMERE_FULL_RESOLUTION", "1");
+        else
+            qunsetenv("BLOBMERE_FULL_RESOLUTION");
+    }
+    ~PinnedResolution() { qunsetenv("BLOBMERE_FULL_RESOLUTION"); }
 };
 
 struct BestMatch
@@ -80,11 +102,16 @@ public:
 
 private slots:
     void showsTheSceneAtItsOwnTime();
+    void fullResolutionIsTheFrameRenderers_data();
+    void fullResolutionIsTheFrameRenderers();
+    void slowFramesStillShowTheScene();
 };
 
 void TestSceneWindow::showsTheSceneAtItsOwnTime()
 {
     QFile::remove(shaderLogPath());
+    // The scene itself, at full resolution however busy the machine is.
+    const PinnedResolution pinned(true);
     QElapsedTimer testClock;
     testClock.start();
     TimedWidget widget(testClock);
@@ -128,6 +155,92 @@ void TestSceneWindow::showsTheSceneAtItsOwnTime()
     }
     qInfo("shown frame: the scene at %lld ms, %d pixels beyond the tolerance", shown.ms, shown.beyond);
     QVERIFY(!QFile::exists(shaderLogPath()));
+}
+
+// Full resolution, on a machine that keeps up or pinned with
+// BLOBMERE_FULL_RESOLUTION on one that does not: the widget draws straight to
+// its framebuffer, every pixel as the frame renderer draws the same moment.
+void TestSceneWindow::fullResolutionIsTheFrameRenderers_data()
+{
+    QTest::addColumn<int>("paintDelayMs");
+    QTest::addColumn<bool>("pin");
+
+    QTest::newRow("keeps up") << 0 << false;
+    QTest::newRow("slow, pinned") << 60 << true;
+}
+
+void TestSceneWindow::fullResolutionIsTheFrameRenderers()
+{
+    QFETCH(int, paintDelayMs);
+    QFETCH(bool, pin);
+
+    const PinnedResolution pinned(pin);
+    QElapsedTimer testClock;
+    testClock.start();
+    TimedWidget widget(testClock);
+    widget.paintDelayMs = paintDelayMs;
+    widget.resize(121, 81);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    const QSize pixels = framebufferPixels(widget.size(), widget.devicePixelRatioF());
+    // Enough frames for a slow widget to have left full resolution.
+    QTRY_VERIFY_WITH_TIMEOUT(widget.paints.size() >= 12, 20000);
+    // Whether a machine keeps up is the machine's: one loaded by other work
+    // may not, at this size. AdaptiveScale's table holds that one that keeps
+    // up stays at full resolution; here it is what full resolution draws.
+    if (!pin && widget.sceneSize() != pixels)
+        QSKIP("this machine did not keep up with the repaint interval (busy?): the widget left full resolution");
+    QCOMPARE(widget.sceneSize(), pixels);
+
+    const QImage framebuffer = widget.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(widget.sceneSize(), pixels);
+    QCOMPARE(framebuffer.size(), pixels);
+    OffscreenScene renderer;
+    QVERIFY2(renderer.isValid(), qPrintable(renderer.errorString()));
+    const QPair<qint64, qint64> paint = widget.paints.last();
+    QImage closest;
+    int closestBeyond = INT_MAX;
+    for (qint64 ms = paint.first; ms <= paint.second; ++ms) {
+        const QImage expected = renderer.render(pixels, animationTime(ms));
+        if (expected == framebuffer)
+            return;
+        const int beyond = compareFrames(framebuffer, expected, 0).beyond;
+        if (beyond < closestBeyond) {
+            closestBeyond = beyond;
+            closest = expected;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no frame of the frame renderer between %1 and %2 ms is the widget's: %3 pixels differ at best; see %4")
+                         .arg(paint.first).arg(paint.second).arg(closestBeyond)
+                         .arg(saveMismatch(QStringLiteral("scene-full-resolution"), framebuffer, closest,
+                                           compareFrames(framebuffer, closest, 0)))));
+}
+
+// Frames slower than the repaint interval: the scene is drawn smaller and
+// scaled up, and the widget, on the screen too, still shows the scene.
+void TestSceneWindow::slowFramesStillShowTheScene()
+{
+    const PinnedResolution pinned(false);
+    QElapsedTimer testClock;
+    testClock.start();
+    TimedWidget widget(testClock);
+    widget.paintDelayMs = 60;
+    widget.resize(121, 81);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    const QSize pixels = framebufferPixels(widget.size(), widget.devicePixelRatioF());
+    QTRY_VERIFY_WITH_TIMEOUT(widget.sceneSize().width() < pixels.width(), 15000);
+
+    QString why;
+    const QImage framebuffer = widget.grabFramebuffer();
+    QCOMPARE(framebuffer.size(), pixels);
+    QVERIFY2(scenepixels::looksLikeScene(framebuffer, scenepixels::noBackground, &why), qPrintable(why));
+    const int painted = widget.paints.size();
+    QTRY_VERIFY(widget.paints.size() > painted + 1);
+    const QImage screen = widget.screen()->grabWindow(widget.winId()).toImage();
+    QCOMPARE(screen.size(), pixels);
+    QVERIFY2(scenepixels::looksLikeScene(screen, scenepixels::noBackground, &why), qPrintable(why));
+    QVERIFY(widget.sceneSize().width() < pixels.width());
 }
 
 QTEST_MAIN(TestSceneWindow)

@@ -24,12 +24,17 @@ private slots:
 
 private:
     QScopedPointer<SwaySession> session;
+    // Open for the whole test: the X server resets when its last client
+    // goes, and a connection made during the reset fails.
+    QScopedPointer<XSession> x;
 };
 
 void TestWaylandXOnly::initTestCase()
 {
     session.reset(new SwaySession({ QSize(640, 360) }));
     QVERIFY2(session->error().isEmpty(), qPrintable(session->error()));
+    x.reset(new XSession());
+    QVERIFY(x->isOpen());
 }
 
 void TestWaylandXOnly::cleanupTestCase()
@@ -49,6 +54,8 @@ void TestWaylandXOnly::withoutXDisplay_data()
     QTest::newRow("/p") << QStringList{ "/p", "4194311" } << QStringList();
     QTest::newRow("/p, xcb chosen") << QStringList{ "/p", "4194311" }
                                     << QStringList{ "QT_QPA_PLATFORM=xcb" };
+    QTest::newRow("/p, wayland;xcb") << QStringList{ "/p", "4194311" }
+                                     << QStringList{ "QT_QPA_PLATFORM=wayland;xcb" };
 }
 
 void TestWaylandXOnly::withoutXDisplay()
@@ -71,8 +78,12 @@ void TestWaylandXOnly::withoutXDisplay()
 void TestWaylandXOnly::drawsInTheXWindow_data()
 {
     QTest::addColumn<QString>("option");
-    QTest::newRow("--window-id") << QStringLiteral("--window-id");
-    QTest::newRow("/p") << QStringLiteral("/p");
+    QTest::addColumn<QString>("qpaPlatform");
+    QTest::newRow("--window-id") << QStringLiteral("--window-id") << QString();
+    QTest::newRow("/p") << QStringLiteral("/p") << QString();
+    // The fallback list some Wayland desktops set: Wayland first, then X.
+    QTest::newRow("--window-id, wayland;xcb") << QStringLiteral("--window-id") << QStringLiteral("wayland;xcb");
+    QTest::newRow("/p, wayland;xcb") << QStringLiteral("/p") << QStringLiteral("wayland;xcb");
 }
 
 // The test's own X server stands for Xwayland: the saver must draw in the
@@ -80,14 +91,15 @@ void TestWaylandXOnly::drawsInTheXWindow_data()
 void TestWaylandXOnly::drawsInTheXWindow()
 {
     QFETCH(QString, option);
-    XSession x;
-    QVERIFY(x.isOpen());
-    const unsigned long host = x.createWindow(QRect(0, 0, 320, 180));
+    QFETCH(QString, qpaPlatform);
+    const unsigned long host = x->createWindow(QRect(0, 0, 320, 180));
     SaverRun saver({ option, QString::number(host) }, qEnvironmentVariable("DISPLAY"),
-                   session->saverEnvironment() << QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY"));
-    QVERIFY2(xprobe::embeddedWindow(x, host, 60000) != 0, saver.standardError().constData());
+                   session->saverEnvironment() << QStringLiteral("DISPLAY=") + qEnvironmentVariable("DISPLAY")
+                                               << (qpaPlatform.isEmpty() ? QStringLiteral("QT_QPA_PLATFORM")
+                                                                         : QStringLiteral("QT_QPA_PLATFORM=") + qpaPlatform));
+    QVERIFY2(xprobe::embeddedWindow(*x, host, 60000) != 0, saver.standardError().constData());
     QVERIFY(!session->tree().contains("Blobmere"));
-    x.destroyWindow(host);
+    x->destroyWindow(host);
     QVERIFY2(saver.waitForExit(15000), "the saver outlived its window");
     QVERIFY(!saver.crashed());
     QCOMPARE(saver.exitCode(), 0);

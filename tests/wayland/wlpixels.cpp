@@ -1,8 +1,6 @@
 #include "wlpixels.h"
 
-#include "common/xprobe.h"
-
-#include <QSet>
+#include "common/scenepixels.h"
 
 #include <cstdlib>
 
@@ -20,14 +18,7 @@ bool near(QRgb a, QRgb b, int tolerance)
 
 bool looksLikeScene(const QImage &image)
 {
-    if (image.isNull() || xprobe::shareOf(image, desktopGrey) > 0.0)
-        return false;
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4)
-            colours.insert(image.pixel(x, y) & 0xffffff);
-    }
-    return colours.size() > 100;
+    return scenepixels::looksLikeScene(image, desktopGrey);
 }
 
 PointerPicture pointerPicture(const QImage &desktopGrab)

@@ -11,7 +11,7 @@ namespace wlpixels {
 // Sway's desktop where no window is: one grey.
 const QRgb desktopGrey = qRgb(0x3f, 0x3f, 0x3f);
 
-// True when image looks like the scene: no desktop, and many colours.
+// True when image shows the scene over sway's desktop: tests/common's rule.
 bool looksLikeScene(const QImage &image);
 
 // The compositor's pointer as a grab of the bare desktop shows it: the

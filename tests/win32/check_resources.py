@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Reads the resources of a Windows Blobmere.scr back from the PE file: the
-version record field by field, and the icon group IDI_ICON1 image by image,
-against app/Blobmere.ico that it was made from.
+"""Reads the resources of a Windows Blobmere.scr back from the PE file: a GUI
+executable, whose icon group IDI_ICON1 (the name Qt loads the window icon
+by) holds app/Blobmere.ico's images, byte for byte, and a picture in its
+smallest. What Windows reads of the version record and of each icon size is
+tried by tests/win32/mingw/tst_fileinfo_win32.
 
     check_resources.py Blobmere.scr Blobmere.ico
 """
@@ -15,38 +17,9 @@ import pefile
 EXE = ICO = None
 
 ENGLISH_US = 1033
-PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
-# size, stored as
-ICON_IMAGES = [
-    (256, "png"),
-    (128, "bmp"),
-    (64, "bmp"),
-    (48, "bmp"),
-    (32, "bmp"),
-    (16, "bmp"),
-]
-
-FIXED_INFO = {
-    "Signature": 0xFEEF04BD,
-    "FileVersionMS": 0, "FileVersionLS": 0,
-    "ProductVersionMS": 0, "ProductVersionLS": 0,
-    "FileFlagsMask": 0x3F,
-    "FileFlags": 0,
-    "FileOS": 0x4,          # 32-bit Windows
-    "FileType": 0x1,        # application
-    "FileSubtype": 0,
-}
-
-STRINGS = {
-    "CompanyName": "",
-    "FileDescription": "",
-    "FileVersion": "0.0.0.0",
-    "LegalCopyright": "",
-    "OriginalFilename": "Blobmere.scr",
-    "ProductName": "Blobmere",
-    "ProductVersion": "0.0.0.0",
-}
+# The icon's image sizes, largest first, as app/Blobmere.ico holds them.
+ICON_SIZES = [256, 128, 64, 48, 32, 16]
 
 
 def resource_type(pe, type_id):
@@ -78,42 +51,13 @@ def read_ico(path):
     return images
 
 
-class VersionRecord(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.pe = pefile.PE(EXE)
-
+class Executable(unittest.TestCase):
+    # The version record's fields, as Windows reads them, are tried by
+    # tests/win32/mingw/tst_fileinfo_win32 through GetFileVersionInfo.
     def test_gui_executable(self):
-        self.assertEqual(self.pe.OPTIONAL_HEADER.Subsystem,
+        pe = pefile.PE(EXE)
+        self.assertEqual(pe.OPTIONAL_HEADER.Subsystem,
                          pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"])
-
-    def test_one_record_in_english(self):
-        records = resource_type(self.pe, pefile.RESOURCE_TYPE["RT_VERSION"])
-        self.assertEqual([r.id for r in records], [1])
-        self.assertEqual(languages(records[0]), [ENGLISH_US])
-
-    def test_fixed_info(self):
-        fixed = self.pe.VS_FIXEDFILEINFO[0]
-        for field, expected in FIXED_INFO.items():
-            with self.subTest(field=field):
-                self.assertEqual(getattr(fixed, field), expected)
-
-    def file_info(self, key):
-        return [block for block in self.pe.FileInfo[0] if block.Key == key]
-
-    def test_string_table(self):
-        (block,) = self.file_info(b"StringFileInfo")
-        self.assertEqual([t.LangID for t in block.StringTable], [b"040904b0"])
-        table = {k.decode(): v.decode() for k, v in block.StringTable[0].entries.items()}
-        for field, expected in STRINGS.items():
-            with self.subTest(field=field):
-                self.assertIn(field, table)  # present even when empty
-                self.assertEqual(table[field], expected)
-        self.assertEqual(sorted(table), sorted(STRINGS))
-
-    def test_translation(self):
-        (block,) = self.file_info(b"VarFileInfo")
-        self.assertEqual([var.entry for var in block.Var], [{b"Translation": "0x0409 0x04b0"}])
 
 
 class IconGroup(unittest.TestCase):
@@ -136,44 +80,11 @@ class IconGroup(unittest.TestCase):
         self.assertEqual([str(g.name) for g in self.groups], ["IDI_ICON1"])
         self.assertEqual(languages(self.groups[0]), [ENGLISH_US])
 
-    def test_six_images_in_order(self):
-        self.assertEqual(self.header, (0, 1, len(ICON_IMAGES)))
-        self.assertEqual([e[0] or 256 for e in self.entries], [s for s, _ in ICON_IMAGES])
-
-    def test_images(self):
-        for (size, storage), entry in zip(ICON_IMAGES, self.entries):
-            width, height, colours, _, planes, bits, length, icon_id = entry
-            with self.subTest(size=size):
-                self.assertEqual((width or 256, height or 256), (size, size))
-                self.assertEqual((colours, planes, bits), (0, 1, 32))
-                icon = self.icons[icon_id]
-                self.assertEqual(languages(icon), [ENGLISH_US])
-                data = resource_data(self.pe, icon)
-                self.assertEqual(len(data), length)
-                if storage == "png":
-                    self.check_png(data, size)
-                else:
-                    self.check_bitmap(data, size)
-
-    def check_png(self, data, size):
-        self.assertEqual(data[:8], PNG_SIGNATURE)
-        self.assertEqual(data[12:16], b"IHDR")
-        width, height, depth, colour_type = struct.unpack(">IIBB", data[16:26])
-        self.assertEqual((width, height), (size, size))
-        self.assertEqual((depth, colour_type), (8, 6))  # 8-bit RGBA: 32 bits a pixel
-
-    def check_bitmap(self, data, size):
-        (header_size, width, height, planes, bits, compression) = struct.unpack_from("<IiiHHI", data, 0)
-        self.assertEqual(header_size, 40)  # BITMAPINFOHEADER
-        self.assertEqual((width, height), (size, 2 * size))  # colour rows, then the mask
-        self.assertEqual((planes, bits, compression), (1, 32, 0))  # BI_RGB: uncompressed
-        mask_stride = (size + 31) // 32 * 4
-        self.assertEqual(len(data), 40 + size * size * 4 + size * mask_stride)
-
     def test_images_are_those_of_the_icon_file(self):
         ico = read_ico(ICO)
         self.assertEqual([(w, h, bits) for w, h, bits, _ in ico],
-                         [(size, size, 32) for size, _ in ICON_IMAGES])
+                         [(size, size, 32) for size in ICON_SIZES])
+        self.assertEqual(len(self.entries), len(ico))
         for (size, _, _, image), entry in zip(ico, self.entries):
             with self.subTest(size=size):
                 self.assertEqual(resource_data(self.pe, self.icons[entry[7]]), image)

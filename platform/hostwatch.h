@@ -1,0 +1,32 @@
+#ifndef HOSTWATCH_H
+#define HOSTWATCH_H
+
+#include "platform/hostwindow.h"
+
+#include <functional>
+#include <memory>
+
+// Tells the preview when its host window is destroyed or resized, on the
+// GUI thread, without asking the window system every frame. On X11 the X
+// server sends the host's DestroyNotify and ConfigureNotify events to whoever
+// selects them, and they arrive through Qt's event loop at once; on Windows,
+// where IsWindow is a local call and no event reaches another process, the
+// host is looked at every 25 ms, as often as the scene is drawn.
+class HostWatch
+{
+public:
+    // gone is called once, when host is gone (at the next turn of the event
+    // loop if it is gone already); resized each time its size may have
+    // changed. Neither is called after the watch is destroyed.
+    HostWatch(hostwindow::Handle host, std::function<void()> gone, std::function<void()> resized);
+    ~HostWatch();
+
+    HostWatch(const HostWatch &) = delete;
+    HostWatch &operator=(const HostWatch &) = delete;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+#endif // HOSTWATCH_H

@@ -1,0 +1,100 @@
+#include "render/adaptivescale.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+// A frame is slow past a quarter more than the interval: the coarse timer
+// wanders by a few percent, and on a display synchronised to 60 Hz a frame
+// can wait up to 16.7 ms for a refresh before it is on the screen.
+constexpr double slowFactor = 1.25;
+// A step is taken, up or down, to where frames would take four fifths of the
+// interval, leaving room for what else the machine does.
+constexpr double aimFactor = 0.8;
+constexpr int slowFramesToDrop = 3;
+constexpr int baseClimbPatience = 8;
+constexpr int maxClimbPatience = 1024;
+
+} // namespace
+
+double AdaptiveScale::stepScale(int step)
+{
+    // 2^(-step/4): the last step, 8, is exactly a quarter.
+    return std::pow(2.0, -0.25 * qBound(0, step, stepCount - 1));
+}
+
+AdaptiveScale::AdaptiveScale(bool pinned)
+    : pinned(pinned)
+    , climbPatience(baseClimbPatience)
+{
+}
+
+bool AdaptiveScale::pinnedByEnvironment()
+{
+    const QByteArray value = qgetenv("BLOBMERE_FULL_RESOLUTION").trimmed();
+    return !value.isEmpty() && value != "0";
+}
+
+QSize AdaptiveScale::sceneSize(const QSize &full) const
+{
+    if (step == 0)
+        return full;
+    const double s = scale();
+    return QSize(qMax(1, qRound(full.width() * s)), qMax(1, qRound(full.height() * s)));
+}
+
+void AdaptiveScale::changeTo(int newStep)
+{
+    const bool climbing = newStep < step;
+    if (!climbing && framesSinceClimb >= 0 && framesSinceClimb < 4 * climbPatience)
+        climbPatience = qMin(2 * climbPatience, maxClimbPatience);
+    framesSinceClimb = climbing ? 0 : -1;
+    step = newStep;
+    slowRun = 0;
+    fastRun = 0;
+    // The first frame at a new size also makes its framebuffer.
+    skipNext = true;
+}
+
+bool AdaptiveScale::addFrame(double frameMs)
+{
+    if (pinned)
+        return false;
+    if (skipNext) {
+        skipNext = false;
+        return false;
+    }
+    if (framesSinceClimb >= 0)
+        ++framesSinceClimb;
+
+    const double budget = intervalMs * aimFactor;
+    if (frameMs > intervalMs * slowFactor) {
+        slowTimes[slowRun++] = frameMs;
+        fastRun = 0;
+        if (slowRun < slowFramesToDrop)
+            return false;
+        slowRun = 0;
+        if (step == stepCount - 1)
+            return false;
+        std::sort(std::begin(slowTimes), std::end(slowTimes));
+        const double wanted = scale() * std::sqrt(budget / slowTimes[1]);
+        int newStep = step + 1;
+        while (newStep < stepCount - 1 && stepScale(newStep) > wanted)
+            ++newStep;
+        changeTo(newStep);
+        return true;
+    }
+    slowRun = 0;
+    if (step == 0)
+        return false;
+    const double growth = stepScale(step - 1) / scale();
+    fastRun = frameMs * growth * growth <= budget ? fastRun + 1 : 0;
+    if (fastRun < climbPatience)
+        return false;
+    changeTo(step - 1);
+    return true;
+}

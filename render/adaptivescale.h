@@ -1,0 +1,64 @@
+#ifndef ADAPTIVESCALE_H
+#define ADAPTIVESCALE_H
+
+#include <QSize>
+#include <QtGlobal>
+
+// Chooses the resolution the scene is drawn at, as a fraction of the widget's
+// width and height, from how long its frames take: where frames come slower
+// than the repaint interval the scene is drawn smaller and scaled up, and it
+// returns to full resolution as soon as the machine keeps up. No window and no
+// OpenGL: frame times in, scale out.
+//
+// Going down takes three slow frames in a row (a single late frame, a busy
+// moment of the machine, changes nothing), and then goes as far down as the
+// slowest-but-one of them says is needed, assuming the cost of a frame grows
+// with its pixel count. Going up takes a run of frames fast enough that the
+// next larger step would still keep up; each time a step up turns out too
+// slow soon after, that run must be twice as long the next time, so the scale
+// does not swing between two steps. It never goes below the floor, a quarter
+// of the width.
+class AdaptiveScale
+{
+public:
+    // The repaint interval, in milliseconds, that the frames are held to.
+    static constexpr double intervalMs = 25.0;
+    // The steps, each about 0.84 of the one above (0.71 of its pixels).
+    static constexpr int stepCount = 9;
+    static double stepScale(int step);
+
+    // pinned: always full resolution.
+    explicit AdaptiveScale(bool pinned = false);
+
+    // The scale of the steps now chosen: 1 at full resolution, at least 0.25.
+    double scale() const { return stepScale(step); }
+    int currentStep() const { return step; }
+    bool isPinned() const { return pinned; }
+
+    // One presented frame took frameMs milliseconds, at the current scale,
+    // from when it was asked for to when it was on the screen. Returns true
+    // when that changes the scale.
+    bool addFrame(double frameMs);
+
+    // The size the scene is drawn at for a surface of full pixels: full itself
+    // at scale 1, else the same aspect scaled, at least one pixel each way.
+    QSize sceneSize(const QSize &full) const;
+
+    // Whether the environment asks for full resolution always:
+    // BLOBMERE_FULL_RESOLUTION set to anything but empty or 0.
+    static bool pinnedByEnvironment();
+
+private:
+    void changeTo(int newStep);
+
+    bool pinned;
+    int step = 0;
+    int slowRun = 0;
+    double slowTimes[3] = {};
+    int fastRun = 0;
+    int climbPatience;
+    int framesSinceClimb = -1; // -1: the last change was not a step up
+    bool skipNext = false;
+};
+
+#endif // ADAPTIVESCALE_H

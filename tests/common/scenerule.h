@@ -1,0 +1,58 @@
+#ifndef SCENERULE_H
+#define SCENERULE_H
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+// The rule behind scenepixels::looksLikeScene, in plain C++ so that the
+// start-up benchmark, which links no Qt, judges its pixels by the same rule:
+// lit, shaded balls over black, as opposed to a blank, one flat colour, a
+// plain window or whatever was there before the saver. Pixels are 0xRRGGBB.
+namespace scenepixels {
+
+class SceneRule
+{
+public:
+    // background: a colour that must be gone from every pixel (the desktop's
+    // or a host window's); 0 for none.
+    explicit SceneRule(std::uint32_t background = 0) : background(background & 0xffffff) {}
+
+    void add(std::uint32_t pixel)
+    {
+        pixel &= 0xffffff;
+        ++pixels;
+        if (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) > 60)
+            ++lit;
+        if (background != 0 && pixel == background)
+            ++leftOver;
+        if (colours.size() < 1000)
+            colours.insert(pixel);
+    }
+
+    // A small picture has fewer pixels to shade: colours are asked for in
+    // proportion, up to 200 for anything of 160x120 and more.
+    bool isScene() const
+    {
+        if (pixels == 0)
+            return false;
+        const double share = litShare();
+        const long long wanted = std::min<long long>(200, std::max<long long>(20, pixels / 100));
+        return leftOver == 0 && share > 0.05 && share < 0.98 && (long long)(colours.size()) >= wanted;
+    }
+
+    double litShare() const { return pixels ? double(lit) / double(pixels) : 0.0; }
+    int colourCount() const { return int(colours.size()); }
+    long long backgroundPixels() const { return leftOver; }
+
+private:
+    std::uint32_t background;
+    long long pixels = 0;
+    long long lit = 0;
+    long long leftOver = 0;
+    std::set<std::uint32_t> colours;
+};
+
+} // namespace scenepixels
+
+#endif // SCENERULE_H

@@ -1,0 +1,164 @@
+#include "render/adaptivescale.h"
+
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// A machine as the scale sees it: the milliseconds of frame n drawn at scale s.
+using Machine = std::function<double(int n, double s)>;
+
+// Drawing costs a fixed part plus a part that grows with the pixel count.
+Machine pixelCost(double fixedMs, double fullMs)
+{
+    return [=](int, double s) { return fixedMs + fullMs * s * s; };
+}
+
+// Every period-th frame, run frames in a row take lateMs (the machine busy
+// for a moment), the others as machine says.
+Machine withLateFrames(Machine machine, int period, int run, double lateMs)
+{
+    return [=](int n, double s) { return n % period < run ? lateMs : machine(n, s); };
+}
+
+// From frame from on, another machine (the load went away).
+Machine changingAt(int from, Machine before, Machine after)
+{
+    return [=](int n, double s) { return n < from ? before(n, s) : after(n, s); };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Machine)
+
+// Frame times in, scale out: a machine model drives the chooser frame by
+// frame, and the table says where it must end and how often it may change.
+class TestAdaptiveScale : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void steps()
+    {
+        QCOMPARE(AdaptiveScale::stepScale(0), 1.0);
+        QCOMPARE(AdaptiveScale::stepScale(AdaptiveScale::stepCount - 1), 0.25);
+        for (int step = 1; step < AdaptiveScale::stepCount; ++step)
+            QVERIFY(AdaptiveScale::stepScale(step) < AdaptiveScale::stepScale(step - 1));
+        // Never below the floor, whatever is asked.
+        QCOMPARE(AdaptiveScale::stepScale(AdaptiveScale::stepCount + 3), 0.25);
+    }
+
+    void followsTheFrameTimes_data()
+    {
+        QTest::addColumn<Machine>("machine");
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<double>("finalScale");
+        QTest::addColumn<int>("maxChanges");
+
+        const double s2 = AdaptiveScale::stepScale(2);
+        QTest::newRow("keeps up") << pixelCost(2, 22) << false << 2000 << 1.0 << 0;
+        QTest::newRow("keeps up, a display at 60 Hz")
+            << Machine([](int n, double) { return n % 2 ? 33.3 : 17.0; }) << false << 2000 << 1.0 << 0;
+        QTest::newRow("keeps up, a late frame now and then")
+            << withLateFrames(pixelCost(2, 20), 5, 1, 400) << false << 2000 << 1.0 << 0;
+        QTest::newRow("keeps up, two late frames in a row now and then")
+            << withLateFrames(pixelCost(2, 20), 9, 2, 400) << false << 2000 << 1.0 << 0;
+        // 32 ms at full size: 0.79 of the width would take 20; the next
+        // step, 0.71, is the first at or below that, and the step above it
+        // would be too slow again, so it stays.
+        QTest::newRow("a little too slow") << pixelCost(0, 32) << false << 2000 << s2 << 1;
+        QTest::newRow("a slide show goes to the floor at once") << pixelCost(0, 1000) << false << 20 << 0.25 << 1;
+        QTest::newRow("slow even at the floor stays there") << pixelCost(60, 1000) << false << 2000 << 0.25 << 1;
+        QTest::newRow("pinned") << pixelCost(0, 1000) << true << 2000 << 1.0 << 0;
+        QTest::newRow("the load goes away: back to full resolution")
+            << changingAt(100, pixelCost(0, 1000), pixelCost(2, 10)) << false << 300 << 1.0 << 9;
+        // Above 0.6 of the width a frame takes 40 ms, below it the pixel
+        // cost of 36 ms at full size: each step up to 0.71 looks affordable
+        // and is not. It tries again, each time after twice as many frames
+        // up to 1024 (some 25 s at 40 frames a second): about 50 changes
+        // where a fixed wait of 8 frames would make some 3000.
+        QTest::newRow("a step up that does not hold is tried ever more rarely")
+            << Machine([](int, double s) { return s > 0.6 ? 40.0 : 36.0 * s * s; }) << false << 20000 << 0.0 << 50;
+    }
+
+    void followsTheFrameTimes()
+    {
+        QFETCH(Machine, machine);
+        QFETCH(bool, pinned);
+        QFETCH(int, frames);
+        QFETCH(double, finalScale);
+        QFETCH(int, maxChanges);
+
+        AdaptiveScale scale(pinned);
+        int changes = 0;
+        for (int n = 0; n < frames; ++n) {
+            const double before = scale.scale();
+            const bool changed = scale.addFrame(machine(n, scale.scale()));
+            QCOMPARE(changed, scale.scale() != before);
+            changes += changed ? 1 : 0;
+            QVERIFY(scale.scale() >= 0.25);
+        }
+        if (finalScale > 0)
+            QCOMPARE(scale.scale(), finalScale);
+        else
+            QVERIFY2(scale.scale() < 0.6, "ends below the step that does not hold");
+        QVERIFY2(changes <= maxChanges, qPrintable(QStringLiteral("%1 changes").arg(changes)));
+        QCOMPARE(scale.isPinned(), pinned);
+    }
+
+    void sceneSizeKeepsTheAspect_data()
+    {
+        QTest::addColumn<int>("slowFrames");
+        QTest::addColumn<QSize>("full");
+        QTest::addColumn<QSize>("scene");
+
+        QTest::newRow("full resolution") << 0 << QSize(1920, 1080) << QSize(1920, 1080);
+        QTest::newRow("floor") << 3 << QSize(1920, 1080) << QSize(480, 270);
+        QTest::newRow("floor, odd size") << 3 << QSize(121, 81) << QSize(30, 20);
+        QTest::newRow("floor, a tiny preview keeps a pixel") << 3 << QSize(2, 1) << QSize(1, 1);
+    }
+
+    void sceneSizeKeepsTheAspect()
+    {
+        QFETCH(int, slowFrames);
+        QFETCH(QSize, full);
+        QFETCH(QSize, scene);
+
+        AdaptiveScale scale;
+        for (int n = 0; n < slowFrames; ++n)
+            scale.addFrame(1000);
+        QCOMPARE(scale.sceneSize(full), scene);
+    }
+
+    void environmentPins_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("set");
+        QTest::addColumn<bool>("pinned");
+
+        QTest::newRow("unset") << QByteArray() << false << false;
+        QTest::newRow("empty") << QByteArray() << true << false;
+        QTest::newRow("0") << QByteArray("0") << true << false;
+        QTest::newRow("1") << QByteArray("1") << true << true;
+        QTest::newRow("yes") << QByteArray("yes") << true << true;
+    }
+
+    void environmentPins()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, set);
+        QFETCH(bool, pinned);
+
+        if (set)
+            qputenv("BLOBMERE_FULL_RESOLUTION", value);
+        else
+            qunsetenv("BLOBMERE_FULL_RESOLUTION");
+        QCOMPARE(AdaptiveScale::pinnedByEnvironment(), pinned);
+        qunsetenv("BLOBMERE_FULL_RESOLUTION");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAdaptiveScale)
+#include "tst_adaptivescale.moc"
