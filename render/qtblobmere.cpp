@@ -33,6 +33,9 @@ QtBlobmere::QtBlobmere(QWidget *parent)
 QtBlobmere::~QtBlobmere()
 {
     phasetrace::mark("window destroying");
+    // The context goes with the base class, after everything is freed here.
+    if (context())
+        disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, nullptr);
     // The program and buffers belong to this widget's context: free them there.
     makeCurrent();
     scaledScene.reset();

@@ -12,49 +12,6 @@
 
 namespace {
 
-// Counts the frames it paints and clears before each, so a pixel the square
-// misses shows as black instead of as whatever was there before.
-class ProbeWidget : public QtBlobmere
-{
-public:
-    // Frameless: Windows gives a window with a title bar a minimum width,
-    // larger than some of the sizes tried here.
-    ProbeWidget() : QtBlobmere(nullptr) { setWindowFlags(Qt::FramelessWindowHint); }
-
-    int frames = 0;
-    int initializations = 0;
-    // What the widget left enabled, as seen at the start of each paint.
-    bool blend = false;
-    bool polygonSmooth = false;
-    bool multisample = false;
-    GLint blendSource = 0;
-    GLint blendDestination = 0;
-    GLint polygonSmoothHint = 0;
-    using QtBlobmere::minimumSizeHint;
-    using QtBlobmere::sizeHint;
-
-protected:
-    void initializeGL() override
-    {
-        QtBlobmere::initializeGL();
-        ++initializations;
-    }
-
-    void paintGL() override
-    {
-        blend = glIsEnabled(GL_BLEND);
-        polygonSmooth = glIsEnabled(GL_POLYGON_SMOOTH);
-        multisample = glIsEnabled(GL_MULTISAMPLE);
-        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSource);
-        glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDestination);
-        glGetIntegerv(GL_POLYGON_SMOOTH_HINT, &polygonSmoothHint);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        QtBlobmere::paintGL();
-        ++frames;
-    }
-};
-
 // Pixels of image that the test shader did not paint as it would at their
 // place (up to ten), the first of them reported when report is given; the
 // image is then saved next to the test too. tolerance: in 8-bit steps.
