@@ -46,6 +46,9 @@ int runPreview(const QString &handleText)
         preview.reset();
         return result;
     }
+    // A context that cannot draw, found once the preview is shown: the
+    // preview goes on unseen in its host, as above.
+    QObject::connect(preview.data(), &QtBlobmere::cannotDraw, preview.data(), &QWidget::hide);
     preview->show();
     phasetrace::mark("window shown");
     // The show handler gives up when the host goes before it could be
@@ -56,6 +59,23 @@ int runPreview(const QString &handleText)
     const int result = QApplication::exec();
     preview.reset();
     return result;
+}
+
+// Without a frame the native window is made at the screen's size at once.
+// With one, some systems (wine) first make it as large as the frame leaves
+// room for, then showFullScreen() resizes it: each size costs the render
+// widget a new framebuffer, 0.1 s at 1280x720 on Mesa's software renderer.
+// Full screen, no frame is drawn either way.
+void showFullScreenOn(QWidget *shown, QScreen *screen)
+{
+    shown->setWindowFlag(Qt::FramelessWindowHint);
+    shown->setGeometry(screen->geometry());
+    // Separate X screens all start at (0, 0): the geometry alone would put
+    // every window on the first one.
+    shown->winId();
+    shown->windowHandle()->setScreen(screen);
+    shown->showFullScreen();
+    phasetrace::mark("window shown");
 }
 
 // XScreenSaver's way of starting a hack: a preview in the window it names.
@@ -128,33 +148,28 @@ int main(int argc, char **argv)
         QList<QScreen *> screens = QGuiApplication::screens();
         if (screens.isEmpty())
             return ExitNoScreen;
-        // Without OpenGL there is nothing to draw: each screen is covered in
-        // black by a plain window that hands its input to the QtMain.
-        const bool drawable = openGLAvailable();
-        phasetrace::mark("opengl checked");
+        // Where the scene cannot be drawn each screen is covered in black by
+        // a plain window that hands its input to the QtMain; so is a screen
+        // whose render widget finds out only once its context is made.
         eventdelivery::deliverInputBeforeNextFrame();
         for (QScreen *screen : screens) {
+            const bool drawable = openGLAvailable(screen);
+            phasetrace::mark("opengl checked");
             QtMain *window = new QtMain(nullptr);
             windows.append(QSharedPointer<QtMain>(window));
-            QWidget *shown = window;
-            if (!drawable) {
+            const auto cover = [window, &covers](QScreen *on) {
                 covers.append(QSharedPointer<QtBlackCover>(new QtBlackCover(window)));
-                shown = covers.last().data();
+                showFullScreenOn(covers.last().data(), on);
+            };
+            if (!drawable) {
+                cover(screen);
+                continue;
             }
-            // Without a frame the native window is made at the screen's size
-            // at once. With one, some systems (wine) first make it as large
-            // as the frame leaves room for, then showFullScreen() resizes it:
-            // each size costs the render widget a new framebuffer, 0.1 s at
-            // 1280x720 on Mesa's software renderer. Full screen, no frame is
-            // drawn either way.
-            shown->setWindowFlag(Qt::FramelessWindowHint);
-            shown->setGeometry(screen->geometry());
-            // Separate X screens all start at (0, 0): the geometry alone would
-            // put every window on the first one.
-            shown->winId();
-            shown->windowHandle()->setScreen(screen);
-            shown->showFullScreen();
-            phasetrace::mark("window shown");
+            QObject::connect(window, &QtBlobmere::cannotDraw, window, [window, cover] {
+                cover(window->screen());
+                window->hide();
+            });
+            showFullScreenOn(window, screen);
         }
         screens.clear();
         const int result = application.exec();

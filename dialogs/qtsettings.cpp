@@ -66,6 +66,17 @@ QtSettings::QtSettings(QWidget *parent)
     groupLayout->addWidget(buildDateLabel, 0, 0, 1, 2);
     groupLayout->addWidget(systemLabel, 1, 0, 1, 2);
     groupLayout->addWidget(preview, 2, 0, 1, 2);
+    if (livePreview) {
+        // Found only once the preview's context is made: the line takes
+        // its place, as above.
+        connect(livePreview, &QtBlobmere::cannotDraw, this, [this, groupBox, groupLayout] {
+            QWidget *line = newNoOpenGLLabel(groupBox);
+            delete groupLayout->replaceWidget(livePreview, line);
+            livePreview->hide();
+            livePreview->deleteLater();
+            livePreview = nullptr;
+        });
+    }
 
     // "8bit Dungeon" by Kevin MacLeod (incompetech.com), under Creative
     // Commons Attribution: free to share, as README's credits say.

@@ -2,20 +2,21 @@
 
 #include "platform/phasetrace.h"
 #include "render/animationtime.h"
+#include "render/openglcheck.h"
 #include "render/qvgeometryrectangle.h"
 #include "render/scaledscene.h"
 #include "render/scenedraw.h"
 #include "render/scenesize.h"
 #include "render/shaderlog.h"
 
-#include <QCoreApplication>
+#include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 #include <QSurfaceFormat>
 #include <QTimerEvent>
 
 QtBlobmere::QtBlobmere(QWidget *parent)
     : QOpenGLWidget(parent)
-    , logFilePath(QCoreApplication::applicationDirPath() + QStringLiteral("/Blobmere.log"))
+    , logFilePath(shaderLogPath())
 {
     animationClock.start();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -32,11 +33,31 @@ QtBlobmere::QtBlobmere(QWidget *parent)
 QtBlobmere::~QtBlobmere()
 {
     phasetrace::mark("window destroying");
+    // The context goes with the base class, after everything is freed here.
+    if (context())
+        disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, nullptr);
     // The program and buffers belong to this widget's context: free them there.
     makeCurrent();
     scaledScene.reset();
     shaderProgram.reset();
     quad.reset();
+    doneCurrent();
+}
+
+bool QtBlobmere::canDraw() const
+{
+    return drawable;
+}
+
+// A context can go before the widget: Qt makes a new one when the widget
+// moves to another top-level window, and after a lost context. Its program
+// and buffers go with it, and initializeGL makes them anew in the next one.
+void QtBlobmere::freeContextResources()
+{
+    makeCurrent();
+    scaledScene->releaseResources();
+    shaderProgram.reset();
+    quad.reset(new QvGeometryRectangle(this));
     doneCurrent();
 }
 
@@ -60,6 +81,21 @@ void QtBlobmere::initializeGL()
 {
     phasetrace::mark("initializeGL");
     initializeOpenGLFunctions();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+            &QtBlobmere::freeContextResources, Qt::UniqueConnection);
+    // One timer however often the context is made anew; it keeps a widget
+    // that cannot draw black until its owner replaces it.
+    if (!repaintTimer)
+        repaintTimer = startTimer(25, Qt::CoarseTimer);
+    // A context without shaders has no functions behind Qt's shader calls:
+    // nothing of the scene may be set up in it. The program is tried below.
+    OpenGLFacts facts = describeContext(context());
+    facts.programBuilt = true;
+    const QString missing = missingForScene(facts);
+    if (!missing.isEmpty()) {
+        giveUpDrawing(missing);
+        return;
+    }
     enableSceneState(this);
 
     quad->initialize();
@@ -67,7 +103,19 @@ void QtBlobmere::initializeGL()
     setupProjection();
     loadShaders();
     phasetrace::mark("shader linked");
-    startTimer(25, Qt::CoarseTimer);
+    if (!shaderProgram->isLinked()) {
+        giveUpDrawing(QStringLiteral("the scene's shader program does not build"));
+        return;
+    }
+}
+
+void QtBlobmere::giveUpDrawing(const QString &missing)
+{
+    reportSceneUnavailable(missing);
+    if (!drawable)
+        return;
+    drawable = false;
+    QMetaObject::invokeMethod(this, &QtBlobmere::cannotDraw, Qt::QueuedConnection);
 }
 
 // The framebuffer is the widget's size in device pixels; on a high-density
@@ -101,6 +149,13 @@ void QtBlobmere::paintGL()
     const QWidget *top = window();
     if (top->windowHandle() && !top->testAttribute(Qt::WA_Mapped))
         return;
+    if (!drawable) {
+        // Black, never the undrawn framebuffer's white, until the owner
+        // puts its stand-in in this widget's place.
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
     scaledScene->paintStarting();
     const QSize pixels = framebufferSize();
     // Qt sets the viewport before each paint, to the size times the ratio cut

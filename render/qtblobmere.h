@@ -12,9 +12,13 @@ class QvGeometry;
 class ScaledScene;
 
 // The drawing surface of every saver window: repaints every 25 ms, drawing a
-// square over the whole widget with the scene's fragment shader. Where frames
-// come too slowly for that, the scene is drawn at a lower resolution and
-// scaled up (ScaledScene), unless BLOBMERE_FULL_RESOLUTION pins it.
+// square over the whole widget with the scene's fragment shader. A context
+// that cannot draw the scene (found when Qt first makes one, or makes one
+// anew: a second window, another screen, a lost context) turns it black, and
+// it says so once through cannotDraw(), queued, so that its owner can put the
+// designed stand-in in its place. Where frames come too slowly, the scene is
+// drawn at a lower resolution and scaled up (ScaledScene), unless
+// BLOBMERE_FULL_RESOLUTION pins it.
 class QtBlobmere : public QOpenGLWidget, protected QOpenGLFunctions
 {
     Q_OBJECT
@@ -23,9 +27,15 @@ public:
     explicit QtBlobmere(QWidget *parent);
     ~QtBlobmere() override;
 
+    // False once a context was found unable to draw the scene.
+    bool canDraw() const;
+
     // The size in device pixels the last frame's scene was drawn at: the
     // framebuffer's own, or a smaller one scaled up to it.
     QSize sceneSize() const { return drawnSceneSize; }
+
+signals:
+    void cannotDraw();
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -40,6 +50,8 @@ protected:
 
 private:
     QSize framebufferSize() const;
+    void freeContextResources();
+    void giveUpDrawing(const QString &missing);
 
     QString logFilePath;
     QElapsedTimer animationClock;
@@ -48,6 +60,8 @@ private:
     QScopedPointer<ScaledScene> scaledScene;
     QSize drawnSceneSize;
     bool painted = false;
+    bool drawable = true;
+    int repaintTimer = 0;
 };
 
 #endif // QTBLOBMERE_H

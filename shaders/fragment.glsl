@@ -7,7 +7,9 @@ uniform float iWidth;
 uniform float iHeight;
 uniform float iTime;
 
-vec2 iResolution = vec2(iWidth, iHeight);
+// Set first thing in main: a global's initializer must be a constant
+// expression in GLSL ES and for stricter desktop compilers.
+vec2 iResolution;
 
 #define numballs 8
 
@@ -102,6 +104,7 @@ vec3 calcNormal(vec3 pos)
 
 void main()
 {
+    iResolution = vec2(iWidth, iHeight);
     vec3 tot = vec3(0.0);
     for (int ax = 0; ax < AA; ax++)
     for (int ay = 0; ay < AA; ay++) {

@@ -12,7 +12,7 @@ packages=(
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 python3-pefile
     dpkg-dev xz-utils make perl
     file man-db passwd xscreensaver xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
-    fonts-dejavu-core
+    fonts-dejavu-core glslang-tools
     build-essential debhelper lintian libgl-dev nsis git
     mate-screensaver dbus-daemon desktop-file-utils util-linux
     sway grim wtype qt6-wayland qtwayland5 libwayland-dev

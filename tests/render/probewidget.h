@@ -18,12 +18,19 @@ public:
     ProbeWidget() : QtBlobmere(nullptr) { setWindowFlags(Qt::FramelessWindowHint); }
 
     int frames = 0;
+    int initializations = 0;
     // Added to every paint: a machine too slow for the repaint interval.
     int paintDelayMs = 0;
     using QtBlobmere::minimumSizeHint;
     using QtBlobmere::sizeHint;
 
 protected:
+    void initializeGL() override
+    {
+        QtBlobmere::initializeGL();
+        ++initializations;
+    }
+
     void paintGL() override
     {
         glClearColor(0, 0, 0, 0);

@@ -120,6 +120,30 @@ private slots:
         QVERIFY(!QFile::exists(shaderLogPath()));
     }
 
+    // Moved into another top-level window, the widget loses its context and
+    // Qt makes a new one: the program and buffers are made again there, and
+    // the square covers the widget as before.
+    void drawsAgainInANewContext()
+    {
+        ProbeWidget widget;
+        showAndPaint(widget, QSize(64, 40));
+        QCOMPARE(widget.initializations, 1);
+        QWidget window;
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.resize(64, 40);
+        widget.setParent(&window);
+        widget.move(0, 0);
+        window.show();
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(widget.initializations, 2);
+        const int seen = widget.frames;
+        QTRY_VERIFY(widget.frames > seen + 1);
+        QVERIFY(widget.canDraw());
+        QCOMPARE(gradientMisses(widget.grabFramebuffer(), "new context"), 0);
+        widget.setParent(nullptr);   // the window must not delete it
+    }
+
     // An inch and a half by an inch at the screen's logical resolution, and
     // twice that as the preferred size.
     void sizeHintsFollowTheResolution()

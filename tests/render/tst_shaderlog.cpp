@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QResource>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -25,8 +26,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-// A shader program that cannot be built leaves its log next to the program
-// and nothing else: the saver keeps running and reports nothing.
+// A shader program that cannot be built leaves its log in the user's data
+// folder, made when first needed; the widget shows black, not the square it
+// would draw without a program, and says once that it cannot draw.
 class TestShaderLog : public QObject
 {
     Q_OBJECT
@@ -34,7 +36,7 @@ class TestShaderLog : public QObject
 private slots:
     void init()
     {
-        QFile::remove(shaderLogPath());
+        QDir(QFileInfo(shaderLogPath()).absolutePath()).removeRecursively();
     }
 
     void cleanup()
@@ -46,6 +48,7 @@ private slots:
     // still created, or emptied when an older one is there.
     void missingSourcesEmptyTheLog()
     {
+        QVERIFY(QDir().mkpath(QFileInfo(shaderLogPath()).absolutePath()));
         writeFile(shaderLogPath(), "an older run's log\n");
         ProbeWidget widget;
         showAndPaint(widget);
@@ -53,22 +56,42 @@ private slots:
         QVERIFY(QFile::exists(shaderLogPath()));
     }
 
+    // The log's folder is not there until the first log needs it.
+    void theLogsFolderIsMadeWhenFirstNeeded()
+    {
+        QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
+        QVERIFY(!QFileInfo::exists(QFileInfo(shaderLogPath()).absolutePath()));
+        ProbeWidget widget;
+        showAndPaint(widget);
+        QVERIFY2(readAll(shaderLogPath()).contains("undeclaredColour"), qPrintable(shaderLogPath()));
+    }
+
     void compileErrorIsLoggedOnceAndReplacesTheOldLog()
     {
         QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
+        QVERIFY(QDir().mkpath(QFileInfo(shaderLogPath()).absolutePath()));
         writeFile(shaderLogPath(), "an older run's log\n");
 
         ProbeWidget first;
+        QSignalSpy cannotDraw(&first, &QtBlobmere::cannotDraw);
         showAndPaint(first);
         const QByteArray log = readAll(shaderLogPath());
         QVERIFY2(log.contains("undeclaredColour"), log.constData());
         QVERIFY(!log.contains("older run"));
+
+        // Black where the square would be drawn without a program, white.
+        QTRY_COMPARE(cannotDraw.count(), 1);
+        QVERIFY(!first.canDraw());
+        const QImage frame = first.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(frame.pixel(frame.width() / 2, frame.height() / 2), qRgb(0, 0, 0));
+        QCOMPARE(frame.pixel(0, 0), qRgb(0, 0, 0));
 
         // The failed widget goes on painting without writing again.
         QFile::remove(shaderLogPath());
         const int seen = first.frames;
         QTRY_VERIFY(first.frames > seen + 3);
         QVERIFY(!QFile::exists(shaderLogPath()));
+        QCOMPARE(cannotDraw.count(), 1);
 
         // A second failing widget replaces the content instead of adding to it.
         writeFile(shaderLogPath(), log + log);
@@ -89,6 +112,7 @@ private slots:
     void logIsWrittenAsUtf8Bytes()
     {
         QFETCH(QString, log);
+        QVERIFY(QDir().mkpath(QFileInfo(shaderLogPath()).absolutePath()));
         writeFile(shaderLogPath(), QByteArray(200, 'x'));
         writeShaderLog(shaderLogPath(), log);
         const QByteArray bytes = readAll(shaderLogPath());
@@ -96,15 +120,19 @@ private slots:
         QCOMPARE(QString::fromUtf8(bytes), log);
     }
 
-    // The program's folder exists but cannot be written: the failed widget
-    // goes on painting, and nothing appears in the folder, nor anywhere else
-    // the widget might write instead.
+    // The user's data folder exists but cannot be written, so the log's own
+    // folder cannot be made: the failed widget goes on painting, and nothing
+    // appears in the data folder, nor in the program's, nor in the temporary
+    // one.
     void unwritableFolderLeavesNoLogAndTheWidgetRuns()
     {
         if (!ReadOnlyFolder::possible())
             QSKIP("Folders cannot be made read-only here");
         QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
-        const QDir folder(QFileInfo(shaderLogPath()).absolutePath());
+        const QDir folder(QFileInfo(QFileInfo(shaderLogPath()).absolutePath()).absolutePath());
+        QVERIFY(QDir().mkpath(folder.absolutePath()));
+        const QDir programFolder(QCoreApplication::applicationDirPath());
+        const QStringList programBefore = programFolder.entryList(QDir::AllEntries | QDir::Hidden);
         const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
         const QStringList tempBefore = QDir::temp().entryList(QDir::Files | QDir::Hidden);
         {
@@ -118,6 +146,7 @@ private slots:
             QVERIFY(widget.isVisible());
         }
         QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+        QCOMPARE(programFolder.entryList(QDir::AllEntries | QDir::Hidden), programBefore);
         for (const QString &name : QDir::temp().entryList(QDir::Files | QDir::Hidden))
             QVERIFY2(tempBefore.contains(name) || !name.contains(QLatin1String("Blobmere")),
                      qPrintable(name));

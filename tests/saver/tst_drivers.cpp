@@ -1,0 +1,260 @@
+#include "common/saverrun.h"
+#include "common/scenepixels.h"
+#include "common/xprobe.h"
+#include "common/xsession.h"
+#include "dialogs/qtsettings.h"
+#include "dialogs/xfocus.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+namespace {
+
+const QRgb hostColour = qRgb(0, 128, 255);
+const QRgb black = qRgb(0, 0, 0);
+const QRgb white = qRgb(255, 255, 255);
+
+// Mesa told to offer less than it has: what the generic Windows driver (and a
+// virtual machine or remote session without a vendor driver) gives, an older
+// driver without framebuffer objects, and a compiler that rejects the scene.
+// SHADERS stands for a folder of replacement shader sources, made below.
+const QString extensionsOf11 = QStringLiteral(
+    "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object -GL_EXT_framebuffer_object "
+    "-GL_ARB_vertex_shader -GL_ARB_fragment_shader");
+const QString noFramebufferObjects = QStringLiteral(
+    "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object -GL_EXT_framebuffer_object");
+
+struct Driver
+{
+    const char *name;
+    QStringList environment;
+    const char *missing;   // what the saver says on standard error; null: draws
+};
+
+QList<Driver> drivers()
+{
+    return {
+        { "full driver", {}, nullptr },
+        { "OpenGL 1.1", { QStringLiteral("MESA_GL_VERSION_OVERRIDE=1.1"), extensionsOf11 },
+          "OpenGL 1.1, the scene needs 2.0" },
+        { "2.1 without framebuffer objects",
+          { QStringLiteral("MESA_GL_VERSION_OVERRIDE=2.1"), noFramebufferObjects },
+          "no framebuffer objects in OpenGL 2.1" },
+        { "scene shader does not compile", { QStringLiteral("MESA_SHADER_READ_PATH=SHADERS") },
+          "the scene's shader program does not build" },
+    };
+}
+
+bool saysCannotDraw(const QByteArray &errors, const char *missing)
+{
+    return errors.count(QByteArray("cannot draw the scene, ") + missing) == 1;
+}
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// Each driver shape in each mode, on Mesa's own driver told by its overrides
+// to lack what a real one lacks: no crash, no white or uncovered screen, the
+// mode's stand-in for a scene that cannot be drawn, its usual exit code, and
+// one line on standard error naming what was missing.
+class TestDrivers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void showOnTwoScreens_data() { table(); }
+    void showOnTwoScreens();
+    void preview_data() { table(); }
+    void preview();
+    void configure_data() { table(); }
+    void configure();
+
+private:
+    void table();
+    QStringList environmentOf(QStringList environment) const;
+
+    QTemporaryDir shaders;   // MESA_SHADER_READ_PATH: the scene's source replaced
+    QTemporaryDir dataHome;  // XDG_DATA_HOME, where the shader log goes
+    QRect previewPlace;      // the live preview's place in the settings dialog
+};
+
+void TestDrivers::table()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QByteArray>("missing");
+    for (const Driver &driver : drivers())
+        QTest::newRow(driver.name) << driver.environment << QByteArray(driver.missing);
+}
+
+QStringList TestDrivers::environmentOf(QStringList environment) const
+{
+    environment.replaceInStrings(QStringLiteral("SHADERS"), shaders.path());
+    environment << QStringLiteral("XDG_DATA_HOME=") + dataHome.path();
+    return environment;
+}
+
+// Mesa reads a shader's source from MESA_SHADER_READ_PATH, under the name
+// MESA_SHADER_DUMP_PATH gives it, in place of the one the program hands it:
+// one run of the saver names the scene's fragment shader, and a source that
+// does not compile takes its place, for a driver whose compiler rejects it.
+void TestDrivers::initTestCase()
+{
+    QVERIFY(shaders.isValid() && dataHome.isValid());
+    QTemporaryDir dumped;
+    QString sceneSource;
+    {
+        VirtualDisplay server({ QSize(160, 120) });
+        QVERIFY(server.isRunning());
+        SaverRun saver({ QStringLiteral("/s") }, server.name(),
+                       { QStringLiteral("MESA_SHADER_DUMP_PATH=") + dumped.path() });
+        QDeadlineTimer deadline(20000);
+        while (sceneSource.isEmpty() && !deadline.hasExpired()) {
+            QTest::qWait(100);
+            for (const QString &name : QDir(dumped.path()).entryList({ QStringLiteral("FS_*.glsl") })) {
+                if (fileText(dumped.filePath(name)).contains(QLatin1String("iTime")))
+                    sceneSource = name;
+            }
+        }
+    }
+    QVERIFY2(!sceneSource.isEmpty(), "Mesa wrote no fragment shader of the scene's");
+    QFile broken(shaders.filePath(sceneSource));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("void main() { gl_FragColor = undeclaredColour; }\n");
+    broken.close();
+
+    // The dialog laid out here, with OpenGL, says where its live preview is.
+    QCoreApplication::setApplicationName(QStringLiteral("Blobmere"));
+    QtSettings settings(nullptr);
+    settings.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&settings));
+    QGridLayout *inner = qobject_cast<QGridLayout *>(settings.findChild<QGroupBox *>()->layout());
+    QWidget *preview = inner->itemAtPosition(2, 0)->widget();
+    previewPlace = QRect(preview->mapTo(&settings, QPoint(0, 0)), preview->size());
+}
+
+void TestDrivers::showOnTwoScreens()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, missing);
+    const QList<QSize> sizes{ QSize(320, 240), QSize(256, 192) };
+    VirtualDisplay screens(sizes);
+    QVERIFY(screens.isRunning());
+    XSession x(screens.name());
+    QCOMPARE(x.screenCount(), sizes.size());
+    // A desktop on each screen, to be covered.
+    for (int screen = 0; screen < sizes.size(); ++screen)
+        x.createWindow(QRect(QPoint(0, 0), sizes.at(screen)), screen, hostColour);
+
+    SaverRun saver({ QStringLiteral("/s") }, screens.name(), environmentOf(environment));
+    QTRY_COMPARE_WITH_TIMEOUT(x.topLevelWindows().size(), sizes.size(), 20000);
+    for (int screen = 0; screen < sizes.size(); ++screen) {
+        const QRect rect(QPoint(0, 0), sizes.at(screen));
+        const QByteArray where = "screen " + QByteArray::number(screen);
+        if (missing.isEmpty()) {
+            QString why;
+            QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(xprobe::grab(x, screen, rect), hostColour, &why), 20000);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(x, screen, rect), black), 1.0, 20000);
+            // Still black a moment later: nothing draws over the cover.
+            QTest::qWait(300);
+            QVERIFY2(xprobe::shareOf(xprobe::grab(x, screen, rect), black) == 1.0, where.constData());
+        }
+    }
+    QVERIFY(saver.isRunning());
+    x.moveMouse(0, 10, 10);
+    x.tapKey("a");
+    QVERIFY(saver.waitForExit(10000));
+    QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), 0);
+    const QByteArray errors = saver.standardError();
+    if (!missing.isEmpty())
+        QVERIFY2(saysCannotDraw(errors, missing), errors.constData());
+    else
+        QVERIFY2(!errors.contains("cannot draw"), errors.constData());
+    // The compiler's own words are in the user's data folder.
+    if (missing.contains("shader")) {
+        const QString log = fileText(dataHome.filePath(QStringLiteral("Blobmere/Blobmere.log")));
+        QVERIFY2(log.contains(QLatin1String("undeclaredColour")), qPrintable(log));
+    }
+}
+
+// The preview stays unseen in its host, which keeps its own colour, and the
+// run ends with the host.
+void TestDrivers::preview()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, missing);
+    VirtualDisplay server({ QSize(640, 480) });
+    QVERIFY(server.isRunning());
+    XSession x(server.name());
+    const QRect host(0, 0, 320, 240);
+    const unsigned long hostWindow = x.createWindow(host, 0, hostColour);
+
+    SaverRun saver({ QStringLiteral("/p"), QString::number(hostWindow) }, server.name(),
+                   environmentOf(environment));
+    QTRY_VERIFY_WITH_TIMEOUT(!x.children(hostWindow).isEmpty(), 20000);
+    if (missing.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(xprobe::grab(x, 0, host), hostColour), 20000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(saysCannotDraw(saver.standardError(), missing), 20000);
+        QTest::qWait(500);
+        QCOMPARE(xprobe::shareOf(xprobe::grab(x, 0, host), hostColour), 1.0);
+    }
+    QVERIFY(saver.isRunning());
+    x.destroyWindow(hostWindow);
+    QVERIFY(saver.waitForExit(10000));
+    QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), 0);
+    const QByteArray errors = saver.standardError();
+    QVERIFY2(missing.isEmpty() ? !errors.contains("cannot draw") : saysCannotDraw(errors, missing),
+             errors.constData());
+}
+
+// The settings dialog, with the line in the live preview's place: neither the
+// scene nor a black or white square there.
+void TestDrivers::configure()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, missing);
+    VirtualDisplay server({ QSize(1024, 768) });
+    QVERIFY(server.isRunning());
+    XSession x(server.name());
+
+    SaverRun saver({ QStringLiteral("/c") }, server.name(), environmentOf(environment));
+    XWindow settings;
+    QDeadlineTimer deadline(20000);
+    while (!settings.id && !deadline.hasExpired()) {
+        for (const XWindow &window : x.topLevelWindows()) {
+            if (window.title == QLatin1String("Settings"))
+                settings = window;
+        }
+        QTest::qWait(50);
+    }
+    QVERIFY2(settings.id, "no settings dialog");
+    QVERIFY(x.ping(settings.id));
+    const auto previewArea = [&] { return x.windowImage(settings.id).copy(previewPlace); };
+    if (missing.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(previewArea()), 20000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(saysCannotDraw(saver.standardError(), missing), 20000);
+        QTest::qWait(500);
+        const QImage area = previewArea();
+        QVERIFY(!scenepixels::looksLikeScene(area));
+        QVERIFY2(xprobe::shareOf(area, black) < 0.2, "black where the preview was");
+        QVERIFY2(xprobe::shareOf(area, white) < 0.2, "white where the preview was");
+    }
+    focusXWindow(x, settings.id);
+    x.tapKey("Escape");
+    QVERIFY(saver.waitForExit(10000));
+    QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), 0);
+}
+
+QTEST_MAIN(TestDrivers)
+#include "tst_drivers.moc"
