@@ -3,7 +3,9 @@
 version record field by field, and the icon group IDI_ICON1 image by image,
 against app/Blobmere.ico that it was made from.
 
-    check_resources.py Blobmere.scr Blobmere.ico
+    check_resources.py Blobmere.scr Blobmere.ico VERSION
+
+VERSION is the project's, four numbers (CMake's PROJECT_VERSION).
 """
 
 import struct
@@ -12,7 +14,7 @@ import unittest
 
 import pefile
 
-EXE = ICO = None
+EXE = ICO = VERSION = None
 
 ENGLISH_US = 1033
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -29,8 +31,9 @@ ICON_IMAGES = [
 
 FIXED_INFO = {
     "Signature": 0xFEEF04BD,
-    "FileVersionMS": 0, "FileVersionLS": 0,
-    "ProductVersionMS": 0, "ProductVersionLS": 0,
+    # The version's four numbers, two to a 32-bit word, filled in by main.
+    "FileVersionMS": None, "FileVersionLS": None,
+    "ProductVersionMS": None, "ProductVersionLS": None,
     "FileFlagsMask": 0x3F,
     "FileFlags": 0,
     "FileOS": 0x4,          # 32-bit Windows
@@ -41,11 +44,11 @@ FIXED_INFO = {
 STRINGS = {
     "CompanyName": "",
     "FileDescription": "",
-    "FileVersion": "0.0.0.0",
+    "FileVersion": None,
     "LegalCopyright": "",
     "OriginalFilename": "Blobmere.scr",
     "ProductName": "Blobmere",
-    "ProductVersion": "0.0.0.0",
+    "ProductVersion": None,
 }
 
 
@@ -187,5 +190,10 @@ class IconGroup(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    EXE, ICO = sys.argv[1], sys.argv[2]
+    EXE, ICO, VERSION = sys.argv[1], sys.argv[2], sys.argv[3]
+    parts = [int(part) for part in VERSION.split(".")]
+    for kind in ("File", "Product"):
+        FIXED_INFO[kind + "VersionMS"] = parts[0] << 16 | parts[1]
+        FIXED_INFO[kind + "VersionLS"] = parts[2] << 16 | parts[3]
+        STRINGS[kind + "Version"] = VERSION
     unittest.main(argv=sys.argv[:1], verbosity=2)
