@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the checkout's last commit as a distribution
-# would, in a minimal Debian 12 chroot that holds only what debian/control's
+# Builds the Debian package of the checkout's last commit (or of the commit
+# given) as a distribution would, in a minimal Debian 12 chroot that holds only what debian/control's
 # Build-Depends name, then runs the package's autopkgtest (debian/tests)
 # against that package in another fresh copy of the same chroot. Nothing is
 # installed on the machine itself.
@@ -16,6 +16,7 @@
 # cannot be made or entered on this machine).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+commit=${1:-HEAD}
 start=$SECONDS
 
 skip() {
@@ -66,9 +67,11 @@ unpack() {
     $sudo cp /etc/resolv.conf "$1/etc/resolv.conf"
 }
 
-# in_chroot ROOT LOG COMMAND...: runs COMMAND as root in ROOT, in its own
-# mount and process namespaces (so every process it starts ends with it), with
-# /proc, /dev and the package cache mounted. Shows LOG's end if it fails.
+# in_chroot ROOT LOG COMMAND...: runs COMMAND as root in its own mount and
+# process namespaces (so every process it starts ends with it), with ROOT's
+# /proc, /dev and package cache mounted, in a plain environment: nothing of
+# the caller's (a TMPDIR, say) leaks into the chroot. Shows LOG's end if it
+# fails.
 in_chroot() {
     local root=$1 log=$2
     shift 2
@@ -78,15 +81,17 @@ in_chroot() {
         mount -t proc proc "$root/proc"
         mount --rbind /dev "$root/dev"
         mount --bind "$archives" "$root/var/cache/apt/archives"
-        exec "$@"' sh "$root" "$archives" "$@" >"$log" 2>&1 \
+        exec env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"' \
+        sh "$root" "$archives" "$@" >"$log" 2>&1 \
         || { echo "--- end of $log"; tail -n 30 "$log"; return 1; }
 }
 
 # The build: the sources as git archive gives them, the Build-Depends alone.
 unpack "$work/build"
-git -C "$top" diff --quiet HEAD -- || echo "note: uncommitted changes are not part of this check" >&2
+[ "$commit" != HEAD ] || git -C "$top" diff --quiet HEAD -- \
+    || echo "note: uncommitted changes are not part of this check" >&2
 $sudo mkdir -p "$work/build/build/blobmere"
-git -C "$top" archive HEAD | $sudo tar --extract --directory "$work/build/build/blobmere"
+git -C "$top" archive "$commit" | $sudo tar --extract --directory "$work/build/build/blobmere"
 . "$top/tools/build-lock.sh"
 take_build_lock
 step=$SECONDS
@@ -105,7 +110,7 @@ echo "check-cleanroom: built $(cd "$work/build/build" && ls blobmere_*.deb) in $
 # drives through its chroot runner.
 unpack "$work/test"
 mkdir -p "$work/source"
-git -C "$top" archive HEAD | tar --extract --directory "$work/source"
+git -C "$top" archive "$commit" | tar --extract --directory "$work/source"
 step=$SECONDS
 if ! in_chroot "$work/test" "$work/autopkgtest.log" \
         autopkgtest --no-built-binaries "$work"/build/build/blobmere_*.deb "$work/source/" \
