@@ -113,7 +113,8 @@ mkdir -p "$work/source"
 git -C "$top" archive "$commit" | tar --extract --directory "$work/source"
 step=$SECONDS
 if ! in_chroot "$work/test" "$work/autopkgtest.log" \
-        autopkgtest --no-built-binaries "$work"/build/build/blobmere_*.deb "$work/source/" \
+        autopkgtest --setup-commands='apt-get update -qq' \
+        --no-built-binaries "$work"/build/build/blobmere_*.deb "$work/source/" \
         -- chroot "$work/test"; then
     echo "check-cleanroom: FAILED: the autopkgtest"
     exit 1
