@@ -70,8 +70,8 @@ unpack() {
 # in_chroot ROOT LOG COMMAND...: runs COMMAND as root in its own mount and
 # process namespaces (so every process it starts ends with it), with ROOT's
 # /proc, /dev and package cache mounted, in a plain environment: nothing of
-# the caller's (a TMPDIR, say) leaks into the chroot. Shows LOG's end if it
-# fails.
+# the caller's (a TMPDIR, say) leaks into the chroot. If it fails, shows
+# LOG's first error lines and its end, and keeps LOG in the cache folder.
 in_chroot() {
     local root=$1 log=$2
     shift 2
@@ -83,7 +83,14 @@ in_chroot() {
         mount --bind "$archives" "$root/var/cache/apt/archives"
         exec env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"' \
         sh "$root" "$archives" "$@" >"$log" 2>&1 \
-        || { echo "--- end of $log"; tail -n 30 "$log"; return 1; }
+        || {
+            cp "$log" "$cache/"
+            echo "--- first errors in $cache/$(basename "$log")"
+            grep -m 5 -E 'CMake Error|^E: |error:' "$log" || true
+            echo "--- its end"
+            tail -n 15 "$log"
+            return 1
+        }
 }
 
 # The build: the sources as git archive gives them, the Build-Depends alone.
