@@ -55,9 +55,12 @@ if [ -z "$(find "$tarball" -mtime -7 2>/dev/null)" ]; then
     if ! $sudo mmdebstrap --variant=buildd --mode=root --include=ca-certificates \
             bookworm "$tarball.new" "${sources[@]}" >"$work/mmdebstrap.log" 2>&1; then
         $sudo rm -f "$tarball.new"
-        skip "mmdebstrap cannot make the chroot: $(grep -E '^E:' "$work/mmdebstrap.log" | tail -n 1)"
+        reason="mmdebstrap cannot make the chroot: $(grep -E '^E:' "$work/mmdebstrap.log" | tail -n 1)"
+        [ -f "$tarball" ] || skip "$reason"
+        echo "check-cleanroom: $reason; using the older one"
+    else
+        $sudo mv "$tarball.new" "$tarball"
     fi
-    $sudo mv "$tarball.new" "$tarball"
 fi
 
 # unpack ROOT: a fresh copy of the chroot in ROOT.
