@@ -2,13 +2,14 @@
 # Builds the checkout's last commit twice, from two clones in two folders of
 # different names, one after the other (so at different times, and with
 # another umask), and compares what users get byte for byte:
-#   deb      the Debian package, dpkg-buildpackage -b (dpkg takes
-#            SOURCE_DATE_EPOCH from debian/changelog);
+#   deb      the Debian package, with dpkg-buildpackage (dpkg takes
+#            SOURCE_DATE_EPOCH from debian/changelog), which makes the source
+#            package too (.dsc and .tar.xz, not compared);
 #   windows  build-windows/Blobmere.scr and the installer, with
 #            tools/build-windows.sh --release-only (SOURCE_DATE_EPOCH from
 #            the commit).
-# With no argument, both. The first build's packages are left in build-deb/
-# for the package tests. Deb builds take the build lock; tools/build-windows.sh
+# With no argument, both. The first build's packages, binary and source, are
+# left in build-deb/ for the package tests. Deb builds take the build lock; tools/build-windows.sh
 # takes it itself. Exits 0 when every pair is identical.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,7 +36,7 @@ build() {
         case "$what" in
         deb)
             take_build_lock
-            dpkg-buildpackage -us -uc -b >"$work/deb-$n.log" 2>&1 \
+            dpkg-buildpackage -us -uc >"$work/deb-$n.log" 2>&1 \
                 || { tail -n 30 "$work/deb-$n.log" >&2; exit 1; }
             cd .. && ls blobmere*.deb
             ;;
@@ -74,7 +75,9 @@ for what in "$@"; do
     if [ "$what" = deb ]; then
         rm -rf "$top/build-deb"
         mkdir -p "$top/build-deb"
-        cp $(for f in $files0; do echo "$(dirname "${folders[0]}")/$f"; done) "$top/build-deb/"
+        cp $(for f in $files0; do echo "$(dirname "${folders[0]}")/$f"; done) \
+            "$(dirname "${folders[0]}")"/blobmere_*.dsc "$(dirname "${folders[0]}")"/blobmere_*.tar.xz \
+            "$top/build-deb/"
     fi
 done
 exit $status

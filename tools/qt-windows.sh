@@ -42,24 +42,88 @@ options=(
 parts=(3rdparty/pcre2 corelib winmain 3rdparty/harfbuzz-ng 3rdparty/libpng gui
        platformheaders platformsupport widgets plugins testlib)
 
+# The licence files of the third-party code that those parts build into the
+# Qt libraries the saver links (QtCore: zlib, PCRE2 with its JIT, double-
+# conversion, TinyCBOR, the easing curves, the SHA-2 and SHA-3 code of
+# QCryptographicHash; QtGui: libpng, HarfBuzz, md4c, the sRGB colour
+# profile), as src/3rdparty's qt_attribution.json files name them; the
+# public-domain parts (MD4, MD5, SHA-1) have none. The installer ships them
+# from $prefix/notices.
+notices=(zlib/LICENSE pcre2/LICENCE pcre2/LICENCE-SLJIT double-conversion/LICENSE
+         tinycbor/LICENSE easing/LICENSE rfc6234/LICENSE sha3/BRG_ENDIAN_LICENSE
+         sha3/CC0_LICENSE libpng/LICENSE harfbuzz-ng/COPYING md4c/LICENSE.md icc/LICENSE.txt)
+
 compiler=x86_64-w64-mingw32-g++-posix
 command -v "$compiler" >/dev/null || { say "$compiler is missing (run tools/setup.sh)"; exit 1; }
 key=$(printf '%s\n' "$version" "${options[*]}" "${parts[*]}" "$($compiler -dumpversion)" \
       | sha1sum | cut -c1-10)
 prefix="$cache/qt-windows-$upstream-$key"
 
-if [ -f "$prefix/.complete" ]; then
+if [ -f "$prefix/.complete" ] && [ -d "$prefix/notices" ]; then
     say "found $prefix"
     echo "$prefix"
     exit 0
 fi
+
+# fetch_source WORK: Debian's qtbase source of $version, unpacked into
+# WORK/src. Debian's source lists, from the machine's own binary ones, in a
+# private apt state: the system's apt configuration is left alone.
+fetch_source() {
+    local work=$1
+    say "fetching Debian's qtbase-opensource-src $version"
+    mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/parts"
+    rm -rf "$work/src"
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/parts/$(basename "$f")"
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$work/apt/parts/sources.list"
+    else
+        : >"$work/apt/parts/sources.list"
+    fi
+    local apt_opts=(-o "Dir::Etc::SourceList=$work/apt/parts/sources.list"
+                    -o "Dir::Etc::SourceParts=$work/apt/parts"
+                    -o "Dir::State::Lists=$work/apt/lists"
+                    -o "Dir::Cache=$work/apt/cache"
+                    -o "APT::Sandbox::User=$(id -un)")
+    apt-get "${apt_opts[@]}" -qq update
+    (cd "$work" && apt-get "${apt_opts[@]}" -qq source --download-only \
+        "qtbase-opensource-src=$version" >/dev/null)
+    (cd "$work" && dpkg-source --no-check -x qtbase-opensource-src_*.dsc src >/dev/null)
+    local got
+    got=$(dpkg-parsechangelog -l "$work/src/debian/changelog" -S Version)
+    [ "$got" = "$version" ] || { say "source is $got, expected $version"; exit 1; }
+}
+
+# copy_notices SRC DEST: the licence files of $notices from the source SRC
+# into DEST, named after their folder: zlib-LICENSE.txt.
+copy_notices() {
+    mkdir -p "$2"
+    local notice
+    for notice in "${notices[@]}"; do
+        cp "$1/src/3rdparty/$notice" "$2/${notice%%/*}-$(basename "${notice%.*}").txt"
+    done
+}
 
 # One Qt build at a time on this machine, and none beside another build.
 mkdir -p "$cache"
 . "$top/tools/build-lock.sh"
 say "waiting for other builds to finish"
 take_build_lock
-if [ -f "$prefix/.complete" ]; then echo "$prefix"; exit 0; fi
+if [ -f "$prefix/.complete" ]; then
+    # A Qt built before the installer shipped its notices: they alone, from
+    # the source fetched again.
+    if [ ! -d "$prefix/notices" ]; then
+        fetched=$(mktemp -d)
+        fetch_source "$fetched"
+        rm -rf "$prefix/notices.partial"
+        copy_notices "$fetched/src" "$prefix/notices.partial"
+        mv "$prefix/notices.partial" "$prefix/notices"
+        rm -rf "$fetched"
+    fi
+    echo "$prefix"
+    exit 0
+fi
 
 # The work folder survives a build that was cut off: the next run goes on
 # from the last finished step, and make from the last finished file.
@@ -69,31 +133,9 @@ mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt
 start=$(date +%s)
 elapsed() { local s=$(( $(date +%s) - start )); printf '%d:%02d' $((s / 60)) $((s % 60)); }
 
-# Debian's source lists, from the machine's own binary ones, in a private
-# apt state: the system's apt configuration is left alone.
 if [ ! -f "$work/.fetched" ]; then
-say "fetching Debian's qtbase-opensource-src $version"
-rm -rf "$work/src"
-for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/parts/$(basename "$f")"
-done
-if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$work/apt/parts/sources.list"
-else
-    : >"$work/apt/parts/sources.list"
-fi
-apt_opts=(-o "Dir::Etc::SourceList=$work/apt/parts/sources.list"
-          -o "Dir::Etc::SourceParts=$work/apt/parts"
-          -o "Dir::State::Lists=$work/apt/lists"
-          -o "Dir::Cache=$work/apt/cache"
-          -o "APT::Sandbox::User=$(id -un)")
-apt-get "${apt_opts[@]}" -qq update
-(cd "$work" && apt-get "${apt_opts[@]}" -qq source --download-only \
-    "qtbase-opensource-src=$version" >/dev/null)
-(cd "$work" && dpkg-source --no-check -x qtbase-opensource-src_*.dsc src >/dev/null)
-got=$(dpkg-parsechangelog -l "$work/src/debian/changelog" -S Version)
-[ "$got" = "$version" ] || { say "source is $got, expected $version"; exit 1; }
-touch "$work/.fetched"
+    fetch_source "$work"
+    touch "$work/.fetched"
 fi
 
 # The posix thread model of Debian's MinGW-w64, under the names qmake's
@@ -157,6 +199,7 @@ for tool in moc rcc uic; do ln -sf "/usr/lib/qt5/bin/$tool" "$stage$prefix/bin/$
 cp /usr/lib/qt5/bin/qmake "$stage$prefix/bin/qmake"
 printf '%s\n' '[Paths]' "Prefix=$prefix" 'HostPrefix=/usr' 'HostBinaries=lib/qt5/bin' \
     "HostData=$prefix" 'TargetSpec=win32-g++' 'HostSpec=linux-g++' >"$stage$prefix/bin/qt.conf"
+copy_notices "$work/src" "$stage$prefix/notices"
 mv "$stage$prefix" "$prefix.partial"
 printf '%s\n' "version=$version" "options=${options[*]}" "parts=${parts[*]}" \
     "seconds=$(( $(date +%s) - start ))" >"$prefix.partial/.complete"

@@ -16,6 +16,7 @@ packages=(
     build-essential debhelper lintian libgl-dev nsis git
     mate-screensaver dbus-daemon desktop-file-utils util-linux
     sway grim wtype qt6-wayland qtwayland5 libwayland-dev
+    mmdebstrap autopkgtest
 )
 
 missing=()

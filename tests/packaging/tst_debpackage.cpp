@@ -43,6 +43,7 @@ private slots:
     void holdsTheInstalledFiles();
     void dependsOnTheLibrariesItLinks();
     void recommendsASaverHost();
+    void lintianFindsNothing_data();
     void lintianFindsNothing();
     void buildDateIsTheChangelogsDate();
     void unpackedSaverRuns_data();
@@ -149,20 +150,34 @@ void TestDebPackage::recommendsASaverHost()
     QCOMPARE(field("Recommends"), QStringLiteral("xscreensaver | mate-screensaver"));
 }
 
-// Debian's checker, with its informational tags too: no error, no warning,
-// and a stripped, fully hardened binary. The one tag a first upload always
-// gets, that it closes no bug report, only Debian's archive can clear.
+// Debian's checker, with its informational and pedantic tags too, on the
+// binary package and on the source package (.dsc) built beside it: no error,
+// no warning, a stripped, fully hardened binary, and a copyright file that
+// names every file's holder. The one tag a first upload always gets, that it
+// closes no bug report, only Debian's archive can clear.
+void TestDebPackage::lintianFindsNothing_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("binary") << QStringLiteral("blobmere_*.deb");
+    QTest::newRow("source") << QStringLiteral("blobmere_*.dsc");
+}
+
 void TestDebPackage::lintianFindsNothing()
 {
+    QFETCH(QString, pattern);
+    const QDir folder(QStringLiteral(BLOBMERE_DEB_DIR));
+    const QStringList found = folder.entryList({ pattern }, QDir::Files);
+    QVERIFY2(found.size() == 1,
+             qPrintable(folder.path() + " holds no single " + pattern + ": run tools/check-reproducible.sh deb"));
     const installtree::ToolRun lintian = installtree::runTool(
         QStringLiteral("lintian"),
-        { QStringLiteral("--display-info"), QStringLiteral("--suppress-tags"),
-          QStringLiteral("initial-upload-closes-no-bugs"), package },
+        { QStringLiteral("--display-info"), QStringLiteral("--pedantic"), QStringLiteral("--suppress-tags"),
+          QStringLiteral("initial-upload-closes-no-bugs"), folder.filePath(found.first()) },
         300000);
     QVERIFY(lintian.finished);
     QStringList tags;
     for (const QString &line : QString::fromUtf8(lintian.output).split(QLatin1Char('\n'))) {
-        if (QRegularExpression(QStringLiteral("^[EWI]: ")).match(line).hasMatch())
+        if (QRegularExpression(QStringLiteral("^[EWIPX]: ")).match(line).hasMatch())
             tags.append(line);
     }
     QVERIFY2(tags.isEmpty(), qPrintable(tags.join(QLatin1Char('\n'))));

@@ -49,7 +49,11 @@ void TestSceneFrames::shadersAreUncompressedAtTheRoot()
     QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
+    // A comment may come first: the fragment shader's opens with the
+    // licence notice of the shader it follows.
+    QByteArray text = file.readAll();
+    while (text.startsWith("//") || text.startsWith("\n"))
+        text = text.mid(text.indexOf('\n') + 1);
     QVERIFY(text.startsWith(opening));
     QVERIFY(!text.contains("#version"));
 }

@@ -1,7 +1,11 @@
 // The Windows installer of tools/build-windows.sh, Blobmere-<version>-setup.exe,
-// run silently under wine as an administrator's deployment runs it: what it
-// puts where, the "Apps & features" entry it writes, the installed saver
-// running, and the silent uninstaller taking everything away again.
+// run silently under wine as an administrator's deployment runs it: installed
+// over an earlier version (built here from the same script, with another
+// version number and a saver that differs by a few bytes) while that one
+// runs, what it puts where, the one "Apps & features" entry it leaves, the
+// licences beside it, the installed saver running, and the silent
+// uninstaller taking everything away again, a running saver and the user's
+// screen saver setting included.
 
 #include "winetest.h"
 
@@ -22,7 +26,15 @@ QString prefixPath(const QString &path)
 }
 
 const QString installedSaver = QStringLiteral("windows/system32/Blobmere.scr");
-const QString uninstaller = QStringLiteral("Program Files/Blobmere/Uninstall.exe");
+const QString installFolder = QStringLiteral("Program Files/Blobmere");
+const QString uninstaller = installFolder + QStringLiteral("/Uninstall.exe");
+const QString desktopKey = QStringLiteral("HKCU\\Control Panel\\Desktop");
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // Waits until every program of the prefix has ended: the NSIS uninstaller
 // returns at once and goes on from a copy of itself.
@@ -67,6 +79,64 @@ RegistryQuery queryEntry(const QString &displayName, const QString &view)
     return query;
 }
 
+// reg with the given arguments, its exit code, or -1 when it hangs.
+int reg(const QStringList &arguments, const QString &displayName)
+{
+    WineRun run(QStringLiteral("reg"), arguments, displayName);
+    return run.waitForExit(60000) ? run.exitCode() : -1;
+}
+
+// The keys of "Apps & features" whose DisplayName is Blobmere.
+int blobmereEntries(const QString &displayName)
+{
+    ChildProcess query;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), displayName);
+    query.setProcessEnvironment(environment);
+    query.start(qEnvironmentVariable("WINE", QStringLiteral("wine")),
+                { QStringLiteral("reg"), QStringLiteral("query"),
+                  uninstallKey.section(QLatin1Char('\\'), 0, -2), QStringLiteral("/s"),
+                  QStringLiteral("/reg:64") });
+    if (!query.waitForFinished(60000))
+        return -1;
+    int entries = 0;
+    QRegularExpressionMatchIterator names =
+        QRegularExpression(QStringLiteral("DisplayName +REG_SZ +Blobmere\\r?\\n"))
+            .globalMatch(QString::fromUtf8(query.readAllStandardOutput()));
+    for (; names.hasNext(); names.next())
+        ++entries;
+    return entries;
+}
+
+// Focuses the window whose title is title, once there, and presses key in
+// it, with xdotool; false when no such window comes within a minute.
+bool pressInWindow(const QString &title, const QString &key, const QString &displayName)
+{
+    ChildProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), displayName);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"),
+                  { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                    QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'),
+                    QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("%1"),
+                    QStringLiteral("key"), key });
+    if (!xdotool.waitForFinished(60000)) {
+        xdotool.kill();
+        xdotool.waitForFinished(5000);
+        return false;
+    }
+    return xdotool.exitCode() == 0;
+}
+
+// The version of the earlier installer: another number than the project's.
+QString earlierVersion()
+{
+    QStringList parts = QStringLiteral(BLOBMERE_VERSION).split(QLatin1Char('.'));
+    parts.last() = QString::number(parts.last().toInt() + 1);
+    return parts.join(QLatin1Char('.'));
+}
+
 } // namespace
 
 class TestWineInstaller : public QObject
@@ -76,23 +146,34 @@ class TestWineInstaller : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void silentInstallPutsTheBuiltSaverInSystem32();
+    void silentInstallReplacesARunningEarlierVersion();
     void silentInstallWritesTheUninstallEntry();
+    void licencesAreInstalled_data();
+    void licencesAreInstalled();
     void installedSaverRuns();
+    void interactiveInstallShowsTheLicence();
+    void silentUninstallTakesEverythingAway_data();
     void silentUninstallTakesEverythingAway();
 
 private:
     void removeLeftovers();
+    void install(const QString &installer);
 
     QScopedPointer<VirtualDisplay> server;
     QScopedPointer<XSession> x;
     QRect screen;
+    QTemporaryDir earlier;
+    QString earlierSetup;
+    QByteArray earlierSaver;
 };
 
 void TestWineInstaller::removeLeftovers()
 {
     QFile::remove(prefixPath(installedSaver));
-    QDir(prefixPath(QStringLiteral("Program Files/Blobmere"))).removeRecursively();
+    QFile::remove(prefixPath(installedSaver + QStringLiteral(".old")));
+    QDir(prefixPath(installFolder)).removeRecursively();
+    reg({ QStringLiteral("delete"), desktopKey, QStringLiteral("/v"), QStringLiteral("SCRNSAVE.EXE"),
+          QStringLiteral("/f") }, server->name());
     WineRun reg(QStringLiteral("reg"),
                 { QStringLiteral("delete"), uninstallKey, QStringLiteral("/f"), QStringLiteral("/reg:64") },
                 server->name());
@@ -113,6 +194,35 @@ void TestWineInstaller::initTestCase()
     // A run cut off half-way must not decide this one.
     removeLeftovers();
     QVERIFY(!QFileInfo::exists(prefixPath(installedSaver)));
+
+    // The earlier version: the same script with another version number,
+    // around the build's saver with bytes added at its end, which Windows
+    // ignores.
+    QVERIFY(earlier.isValid());
+    earlierSaver = contents(windowsSaver) + QByteArray("an earlier Blobmere");
+    QFile scr(earlier.filePath(QStringLiteral("Blobmere.scr")));
+    QVERIFY(scr.open(QIODevice::WriteOnly) && scr.write(earlierSaver) == earlierSaver.size());
+    scr.close();
+    earlierSetup = earlier.filePath(QStringLiteral("Blobmere-%1-setup.exe").arg(earlierVersion()));
+    ChildProcess makensis;
+    makensis.setProcessChannelMode(QProcess::MergedChannels);
+    makensis.start(QStringLiteral(BLOBMERE_MAKENSIS),
+                   { QStringLiteral("-V2"), QStringLiteral("-NOCD"),
+                     QStringLiteral("-DVERSION=") + earlierVersion(),
+                     QStringLiteral("-DSCR=") + scr.fileName(),
+                     QStringLiteral("-DLICENCES=" BLOBMERE_WINDOWS_LICENCES),
+                     QStringLiteral("-DOUTFILE=") + earlierSetup,
+                     QStringLiteral(BLOBMERE_INSTALLER_SCRIPT) });
+    QVERIFY(makensis.waitForFinished(120000));
+    QVERIFY2(makensis.exitCode() == 0, makensis.readAll().constData());
+}
+
+void TestWineInstaller::install(const QString &installer)
+{
+    WineRun run(installer, { QStringLiteral("/S") }, server->name());
+    QVERIFY(run.waitForExit(120000));
+    QCOMPARE(run.exitCode(), 0);
+    waitForWineToSettle();
 }
 
 void TestWineInstaller::cleanupTestCase()
@@ -122,18 +232,26 @@ void TestWineInstaller::cleanupTestCase()
     restartWineServer();
 }
 
-void TestWineInstaller::silentInstallPutsTheBuiltSaverInSystem32()
+// Over an earlier version whose saver runs: the running copy ends, the
+// build's saver takes its place.
+void TestWineInstaller::silentInstallReplacesARunningEarlierVersion()
 {
-    WineRun install(setup, { QStringLiteral("/S") }, server->name());
-    QVERIFY(install.waitForExit(120000));
-    QCOMPARE(install.exitCode(), 0);
-    waitForWineToSettle();
+    install(earlierSetup);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(contents(prefixPath(installedSaver)) == earlierSaver, "the earlier version is not installed");
+    QCOMPARE(blobmereEntries(server->name()), 1);
 
-    QFile built(windowsSaver);
-    QFile installed(prefixPath(installedSaver));
-    QVERIFY(built.open(QIODevice::ReadOnly));
-    QVERIFY2(installed.open(QIODevice::ReadOnly), qPrintable(installed.fileName()));
-    QVERIFY2(installed.readAll() == built.readAll(), "system32 holds another Blobmere.scr than the build's");
+    WineRun saver(QStringLiteral("C:\\windows\\system32\\Blobmere.scr"), { QStringLiteral("/s") },
+                  server->name());
+    QVERIFY(waitForScene(*x, screen, QStringLiteral("wine-earlier-show.png")));
+    install(setup);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(saver.waitForExit(30000), "the earlier saver still runs");
+
+    QVERIFY2(contents(prefixPath(installedSaver)) == contents(windowsSaver),
+             "system32 holds another Blobmere.scr than the build's");
     // The 64-bit system folder, not the 32-bit one.
     QVERIFY(!QFileInfo::exists(prefixPath(QStringLiteral("windows/syswow64/Blobmere.scr"))));
     QVERIFY(QFileInfo(prefixPath(uninstaller)).isFile());
@@ -159,18 +277,48 @@ void TestWineInstaller::silentInstallWritesTheUninstallEntry()
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(entry.values.value(it.key()), it.value());
 
-    // Kilobytes: the saver and the uninstaller, each rounded down or up.
+    // Kilobytes: the saver and the install folder, each rounded down or up.
     QCOMPARE(entry.values.value("EstimatedSize").first, QStringLiteral("REG_DWORD"));
     bool isNumber = false;
     const qint64 kilobytes = entry.values.value("EstimatedSize").second.toLongLong(&isNumber, 16);
     QVERIFY(isNumber);
-    const qint64 bytes = QFileInfo(windowsSaver).size() + QFileInfo(prefixPath(uninstaller)).size();
+    qint64 bytes = QFileInfo(windowsSaver).size();
+    QDirIterator files(prefixPath(installFolder), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        bytes += QFileInfo(files.next()).size();
     QVERIFY2(kilobytes >= bytes / 1024 - 1 && kilobytes <= bytes / 1024 + 2,
              qPrintable(QStringLiteral("%1 KB for %2 bytes").arg(kilobytes).arg(bytes)));
     QCOMPARE(entry.values.size(), expected.size() + 1);
 
-    // In the 64-bit view only.
+    // In the 64-bit view only, one entry: the earlier version's rewritten.
     QVERIFY(queryEntry(server->name(), QStringLiteral("32")).exitCode != 0);
+    QCOMPARE(blobmereEntries(server->name()), 1);
+}
+
+// Beside the uninstaller, with Windows' line ends: Blobmere's licence, the
+// shader's notice, the LGPL 3 and GPL 3 of the linked Qt, and the notices of
+// the third-party code in that Qt.
+void TestWineInstaller::licencesAreInstalled_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("saying");
+    QTest::newRow("Blobmere") << "LICENSE.txt" << "Copyright (c) 2026 the Blobmere developers\r\n";
+    QTest::newRow("shader") << "LICENSE-shader.txt" << "Copyright © 2013 Inigo Quilez\r\n";
+    QTest::newRow("LGPL 3") << "LGPL-3.txt" << "GNU LESSER GENERAL PUBLIC LICENSE\r\n";
+    QTest::newRow("GPL 3") << "GPL-3.txt" << "GNU GENERAL PUBLIC LICENSE\r\n";
+    QTest::newRow("zlib") << "Qt/zlib-LICENSE.txt" << "Jean-loup Gailly";
+    QTest::newRow("HarfBuzz") << "Qt/harfbuzz-ng-COPYING.txt" << "HarfBuzz";
+    QTest::newRow("libpng") << "Qt/libpng-LICENSE.txt" << "PNG Reference Library";
+    QTest::newRow("PCRE2") << "Qt/pcre2-LICENCE.txt" << "PCRE2";
+}
+
+void TestWineInstaller::licencesAreInstalled()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, saying);
+    const QString text = QString::fromUtf8(contents(prefixPath(installFolder + QLatin1Char('/') + file)));
+    QVERIFY2(text.contains(saying), qPrintable(file + " does not say " + saying));
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))), "a line ends without CR");
 }
 
 // The installed copy, started as Windows starts a saver from system32.
@@ -184,16 +332,72 @@ void TestWineInstaller::installedSaverRuns()
     QCOMPARE(saver.exitCode(), 0);
 }
 
+// Not silent, over the installed copy: Blobmere's licence on the first page
+// (its default button, I Agree, takes Return), then the finished page's
+// Close. The installer then opens the Screen Saver Settings, which the wine
+// server's restart ends.
+void TestWineInstaller::interactiveInstallShowsTheLicence()
+{
+    WineRun run(setup, {}, server->name());
+    QVERIFY2(pressInWindow(QStringLiteral("Blobmere Setup: License Agreement"), QStringLiteral("Return"),
+                           server->name()),
+             "no licence page");
+    QVERIFY2(pressInWindow(QStringLiteral("Blobmere Setup: Completed"), QStringLiteral("Return"),
+                           server->name()),
+             "no finished page");
+    QVERIFY(run.waitForExit(60000));
+    QCOMPARE(run.exitCode(), 0);
+    restartWineServer();
+    QVERIFY2(contents(prefixPath(installedSaver)) == contents(windowsSaver),
+             "system32 holds another Blobmere.scr than the build's");
+    QCOMPARE(blobmereEntries(server->name()), 1);
+}
+
+// The user's screen saver setting goes when it names Blobmere, in whatever
+// case, and stays when it names another saver; a running saver ends, and its
+// file goes with the rest.
+void TestWineInstaller::silentUninstallTakesEverythingAway_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("Blobmere, running") << "C:\\windows\\system32\\Blobmere.scr" << true << true;
+    QTest::newRow("Blobmere in capitals") << "C:\\WINDOWS\\SYSTEM32\\BLOBMERE.SCR" << true << false;
+    QTest::newRow("another saver") << "C:\\windows\\system32\\Mystify.scr" << false << false;
+}
+
 void TestWineInstaller::silentUninstallTakesEverythingAway()
 {
+    QFETCH(QString, setting);
+    QFETCH(bool, cleared);
+    QFETCH(bool, running);
+    if (!QFileInfo::exists(prefixPath(uninstaller)))
+        install(setup);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(reg({ QStringLiteral("add"), desktopKey, QStringLiteral("/v"), QStringLiteral("SCRNSAVE.EXE"),
+                   QStringLiteral("/d"), setting, QStringLiteral("/f") }, server->name()), 0);
+    QScopedPointer<WineRun> saver;
+    if (running) {
+        saver.reset(new WineRun(QStringLiteral("C:\\windows\\system32\\Blobmere.scr"),
+                                { QStringLiteral("/s") }, server->name()));
+        QVERIFY(waitForScene(*x, screen, QStringLiteral("wine-uninstall-show.png")));
+    }
+
     WineRun uninstall(prefixPath(uninstaller), { QStringLiteral("/S") }, server->name());
     QVERIFY(uninstall.waitForExit(120000));
     QCOMPARE(uninstall.exitCode(), 0);
     waitForWineToSettle();
+    if (saver)
+        QVERIFY2(saver->waitForExit(30000), "the saver still runs");
 
     QVERIFY(!QFileInfo::exists(prefixPath(installedSaver)));
-    QVERIFY(!QFileInfo::exists(prefixPath(QStringLiteral("Program Files/Blobmere"))));
+    QVERIFY(!QFileInfo::exists(prefixPath(installedSaver + QStringLiteral(".old"))));
+    QVERIFY(!QFileInfo::exists(prefixPath(installFolder)));
     QVERIFY(queryEntry(server->name(), QStringLiteral("64")).exitCode != 0);
+    const int query = reg({ QStringLiteral("query"), desktopKey, QStringLiteral("/v"),
+                            QStringLiteral("SCRNSAVE.EXE") }, server->name());
+    QCOMPARE(query != 0, cleared);
 }
 
 QTEST_GUILESS_MAIN(TestWineInstaller)

@@ -2,11 +2,15 @@
 // version API that Explorer's properties page uses, and LoadImage on the
 // icon group at the sizes the shell asks for.
 //
-//     tst_fileinfo_win32 PATH-TO-Blobmere.scr     exit code 1 on any failure
+//     tst_fileinfo_win32 PATH-TO-Blobmere.scr VERSION
+//
+// VERSION is the project's four numbers, "a.b.c.d"; exit code 1 on any
+// failure.
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -38,8 +42,24 @@ std::string hex(unsigned long value)
     return text;
 }
 
-void checkVersionRecord(const std::wstring &path)
+// The four numbers of "a.b.c.d", two to a 32-bit word as the fixed part of
+// the record holds them: { a << 16 | b, c << 16 | d }.
+struct VersionWords
 {
+    unsigned long high = 0;
+    unsigned long low = 0;
+};
+
+VersionWords versionWords(const std::wstring &version)
+{
+    unsigned long parts[4] = {};
+    std::swscanf(version.c_str(), L"%lu.%lu.%lu.%lu", &parts[0], &parts[1], &parts[2], &parts[3]);
+    return { parts[0] << 16 | parts[1], parts[2] << 16 | parts[3] };
+}
+
+void checkVersionRecord(const std::wstring &path, const std::wstring &version)
+{
+    const VersionWords words = versionWords(version);
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
     check(size > 0, "GetFileVersionInfoSize finds a version record");
@@ -56,10 +76,10 @@ void checkVersionRecord(const std::wstring &path)
         const auto *info = static_cast<const VS_FIXEDFILEINFO *>(value);
         const struct { const char *name; unsigned long got, want; } fields[] = {
             { "signature", info->dwSignature, 0xFEEF04BDul },
-            { "file version high", info->dwFileVersionMS, 0 },
-            { "file version low", info->dwFileVersionLS, 0 },
-            { "product version high", info->dwProductVersionMS, 0 },
-            { "product version low", info->dwProductVersionLS, 0 },
+            { "file version high", info->dwFileVersionMS, words.high },
+            { "file version low", info->dwFileVersionLS, words.low },
+            { "product version high", info->dwProductVersionMS, words.high },
+            { "product version low", info->dwProductVersionLS, words.low },
             { "file flags mask", info->dwFileFlagsMask, 0x3f },
             { "file flags", info->dwFileFlags, 0 },
             { "file OS", info->dwFileOS, 0x4 },
@@ -82,11 +102,11 @@ void checkVersionRecord(const std::wstring &path)
     const struct { const wchar_t *name; const wchar_t *want; } strings[] = {
         { L"CompanyName", L"" },
         { L"FileDescription", L"" },
-        { L"FileVersion", L"0.0.0.0" },
+        { L"FileVersion", version.c_str() },
         { L"LegalCopyright", L"" },
         { L"OriginalFilename", L"Blobmere.scr" },
         { L"ProductName", L"Blobmere" },
-        { L"ProductVersion", L"0.0.0.0" },
+        { L"ProductVersion", version.c_str() },
     };
     for (const auto &string : strings) {
         const std::wstring key = std::wstring(L"\\StringFileInfo\\040904b0\\") + string.name;
@@ -133,11 +153,11 @@ void checkIcons(const std::wstring &path)
 
 int wmain(int argc, wchar_t **argv)
 {
-    if (argc != 2) {
-        std::printf("usage: tst_fileinfo_win32 PATH-TO-Blobmere.scr\n");
+    if (argc != 3) {
+        std::printf("usage: tst_fileinfo_win32 PATH-TO-Blobmere.scr VERSION\n");
         return 2;
     }
-    checkVersionRecord(argv[1]);
+    checkVersionRecord(argv[1], argv[2]);
     checkIcons(argv[1]);
     std::printf("%s\n", failures ? "FAILED" : "PASSED");
     return failures ? 1 : 0;
