@@ -1,6 +1,5 @@
 #include "app/mode.h"
 #include "app/platformchoice.h"
-#include "saver/qtmain.h"
 #include "saver/qtpreview.h"
 #include "dialogs/qtsettings.h"
 #include "app/xscreensaver.h"
@@ -9,15 +8,12 @@
 #include "platform/phasetrace.h"
 #include "platform/qtcompat.h"
 #include "render/openglcheck.h"
-#include "saver/qtblackcover.h"
+#include "saver/screencovers.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QScopedPointer>
-#include <QScreen>
-#include <QSharedPointer>
 #include <QTimer>
-#include <QWindow>
 
 #include <cstdio>
 
@@ -113,8 +109,6 @@ int main(int argc, char **argv)
     // executable is called: Blobmere.scr, or blobmere among XScreenSaver's hacks.
     QApplication::setApplicationName(QStringLiteral("Blobmere"));
     const QStringList arguments = QCoreApplication::arguments();
-    QList<QSharedPointer<QtMain>> windows;
-    QList<QSharedPointer<QtBlackCover>> covers;
 
     if (hostwindow::hostsFollowXScreenSaver() && isXScreenSaverCommandLine(arguments))
         return runXScreenSaverHack(arguments);
@@ -125,42 +119,15 @@ int main(int argc, char **argv)
             return ExitNoHostWindow;
         return runPreview(arguments.at(2));
     case Mode::Show: {
-        QList<QScreen *> screens = QGuiApplication::screens();
-        if (screens.isEmpty())
+        if (QGuiApplication::screens().isEmpty())
             return ExitNoScreen;
-        // Without OpenGL there is nothing to draw: each screen is covered in
-        // black by a plain window that hands its input to the QtMain.
         const bool drawable = openGLAvailable();
         phasetrace::mark("opengl checked");
         eventdelivery::deliverInputBeforeNextFrame();
-        for (QScreen *screen : screens) {
-            QtMain *window = new QtMain(nullptr);
-            windows.append(QSharedPointer<QtMain>(window));
-            QWidget *shown = window;
-            if (!drawable) {
-                covers.append(QSharedPointer<QtBlackCover>(new QtBlackCover(window)));
-                shown = covers.last().data();
-            }
-            // Without a frame the native window is made at the screen's size
-            // at once. With one, some systems (wine) first make it as large
-            // as the frame leaves room for, then showFullScreen() resizes it:
-            // each size costs the render widget a new framebuffer, 0.1 s at
-            // 1280x720 on Mesa's software renderer. Full screen, no frame is
-            // drawn either way.
-            shown->setWindowFlag(Qt::FramelessWindowHint);
-            shown->setGeometry(screen->geometry());
-            // Separate X screens all start at (0, 0): the geometry alone would
-            // put every window on the first one.
-            shown->winId();
-            shown->windowHandle()->setScreen(screen);
-            shown->showFullScreen();
-            phasetrace::mark("window shown");
-        }
-        screens.clear();
+        QScopedPointer<ScreenCovers> covers(new ScreenCovers(drawable));
         const int result = application.exec();
         phasetrace::mark("loop returned");
-        covers.clear();
-        windows.clear();
+        covers.reset();
         phasetrace::mark("windows destroyed");
         return result;
     }

@@ -4,14 +4,19 @@
 #include <QElapsedTimer>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <QScopedPointer>
 #include <QString>
 
 class QOpenGLShaderProgram;
 class QvGeometry;
+class QWindow;
 
 // The drawing surface of every saver window: repaints every 25 ms, drawing a
-// square over the whole widget with the scene's fragment shader.
+// square over the whole widget with the scene's fragment shader. While no one
+// can see it (its window not exposed: hidden, minimised, on an output that is
+// off or gone) or its displays are off, it asks for no frames; the animation
+// clock runs on regardless, so the scene comes back where it would have been.
 class QtBlobmere : public QOpenGLWidget, protected QOpenGLFunctions
 {
     Q_OBJECT
@@ -20,7 +25,13 @@ public:
     explicit QtBlobmere(QWidget *parent);
     ~QtBlobmere() override;
 
+    // Whether the displays showing this widget are powered. The system says
+    // when they are switched off, which its windows may not see: still
+    // mapped and exposed, they would draw for a dark screen.
+    void setDisplayPowered(bool on);
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -33,6 +44,13 @@ protected:
 
 private:
     QSize framebufferSize() const;
+    bool canBeSeen() const;
+    void followExposure();
+    void startRepainting();
+
+    int repaintTimer = 0;
+    bool displayPowered = true;
+    QPointer<QWindow> exposureSource;
 
     QString logFilePath;
     QElapsedTimer animationClock;
