@@ -40,21 +40,22 @@ struct DisplayStateWatch::Private : public QAbstractNativeEventFilter
             return false;
         DWORD state = 0;
         memcpy(&state, setting->Data, sizeof state);
-        // Every registered window hears the same change: tell it once.
+        // The console's displays, all at once; every registered window hears
+        // the same change: tell it once.
         const bool on = state != displayOff;
         if (on != displaysOn) {
             displaysOn = on;
-            onChange(on);
+            onChange(QString(), on);
         }
         return false;
     }
 
-    std::function<void(bool)> onChange;
+    std::function<void(const QString &, bool)> onChange;
     bool displaysOn = true;
     QHash<HWND, HPOWERNOTIFY> registrations;
 };
 
-DisplayStateWatch::DisplayStateWatch(std::function<void(bool)> onChange)
+DisplayStateWatch::DisplayStateWatch(std::function<void(const QString &, bool)> onChange)
     : d(new Private)
 {
     d->onChange = std::move(onChange);
@@ -83,6 +84,11 @@ void DisplayStateWatch::watch(QWidget *window)
     QObject::connect(window, &QObject::destroyed, [this, hwnd] {
         UnregisterPowerSettingNotification(d->registrations.take(hwnd));
     });
+}
+
+bool DisplayStateWatch::isOn(const QString &) const
+{
+    return d->displaysOn;
 }
 
 // Qt's Windows platform makes a window with this hint WS_EX_TOPMOST.

@@ -17,7 +17,7 @@ QWidget *ScreenCovers::Cover::shown() const
 
 ScreenCovers::ScreenCovers(bool drawable)
     : drawable(drawable)
-    , displayState([this](bool on) { setDisplaysPowered(on); })
+    , displayState([this](const QString &output, bool on) { setDisplaysPowered(output, on); })
 {
     for (QScreen *screen : QGuiApplication::screens())
         cover(screen);
@@ -54,6 +54,7 @@ void ScreenCovers::cover(QScreen *screen)
     shown->winId();
     shown->windowHandle()->setScreen(screen);
     displayState.watch(shown);
+    cover.main->setDisplayPowered(displayState.isOn(screen->name()));
     shown->showFullScreen();
     phasetrace::mark("window shown");
 
@@ -84,8 +85,11 @@ void ScreenCovers::fit(QScreen *screen)
     }
 }
 
-void ScreenCovers::setDisplaysPowered(bool on)
+// The windows on the output named, or on every output when no name is given.
+void ScreenCovers::setDisplaysPowered(const QString &output, bool on)
 {
-    for (const Cover &cover : covers)
-        cover.main->setDisplayPowered(on);
+    for (const Cover &cover : covers) {
+        if (output.isEmpty() || cover.screen->name() == output)
+            cover.main->setDisplayPowered(on);
+    }
 }

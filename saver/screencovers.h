@@ -42,7 +42,7 @@ private:
     void cover(QScreen *screen);
     void uncover(QScreen *screen);
     void fit(QScreen *screen);
-    void setDisplaysPowered(bool on);
+    void setDisplaysPowered(const QString &output, bool on);
 
     bool drawable;
     displaypower::DisplayStateWatch displayState;

@@ -1,3 +1,4 @@
+#include "common/cputime.h"
 #include "common/saverrun.h"
 #include "common/scenepixels.h"
 #include "common/xprobe.h"
@@ -6,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <X11/Xlib.h>
 
 #include <algorithm>
 
@@ -67,6 +70,7 @@ private slots:
     void cleanupTestCase();
     void followsTheMonitors_data();
     void followsTheMonitors();
+    void drawsNothingUnseen();
 
 private:
     bool covers(XSession &x, const QList<QRect> &monitors, bool opengl, QString *why);
@@ -178,6 +182,45 @@ void TestMonitors::followsTheMonitors()
     x.tapKey("space");
     QVERIFY2(saver.waitForExit(15000), "a key did not end the run");
     QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), 0);
+}
+
+// Windows out of sight (unmapped, as a window manager does to a minimised
+// window) ask for no frames: next to no CPU time. Mapped again, each shows
+// the scene, and a key ends the run with 0.
+void TestMonitors::drawsNothingUnseen()
+{
+    XSession x;
+    QVERIFY(x.isOpen());
+    const QList<QRect> monitors = activeMonitors();
+    SaverRun saver({ QStringLiteral("/s") });
+    QString why;
+    QTRY_VERIFY2_WITH_TIMEOUT(covers(x, monitors, true, &why), qPrintable(why), 30000);
+    const qint64 pid = saver.process().processId();
+    const qint64 ticksSeen = cputime::ticksOver(pid, 5000);
+
+    QList<unsigned long> windows;
+    for (const XWindow &window : x.topLevelWindows())
+        windows.append(window.id);
+    for (const unsigned long window : windows)
+        XUnmapWindow(x.handle(), window);
+    x.sync();
+    QTRY_VERIFY_WITH_TIMEOUT(x.topLevelWindows().isEmpty(), 10000);
+    QTest::qWait(1000);
+    const qint64 ticksUnseen = cputime::ticksOver(pid, 5000);
+    qInfo("CPU ticks in 5 s: %lld with the windows seen, %lld unmapped", ticksSeen, ticksUnseen);
+    QVERIFY2(ticksUnseen * 50 < ticksSeen, "it keeps drawing windows no one sees");
+
+    for (const unsigned long window : windows)
+        XMapWindow(x.handle(), window);
+    x.sync();
+    QElapsedTimer sinceMapped;
+    sinceMapped.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(covers(x, monitors, true, &why), qPrintable(why), 10000);
+    qInfo("the scene is back %lld ms after the windows were mapped", sinceMapped.elapsed());
+
+    x.tapKey("space");
+    QVERIFY2(saver.waitForExit(15000), "a key did not end the run");
     QCOMPARE(saver.exitCode(), 0);
 }
 
