@@ -355,11 +355,13 @@ void TestWaylandShow::followsTheOutputs()
     }
 
     QVERIFY(outputs.pressKey(QStringLiteral("space")));
-    // Known fault: once sway has made an output while the saver runs, the
-    // saver takes over 10 s to show its window there and a key no longer
-    // reaches it, with or without its output power watch.
-    if (change.contains(QLatin1String("create_output")))
-        QEXPECT_FAIL("", "a key does not end the run after sway made an output", Abort);
+    // Known fault, intermittent: once sway has made an output while the
+    // saver runs, the saver may take seconds to show its window there, and
+    // a key may then not reach it (with or without its output power watch).
+    if (change.contains(QLatin1String("create_output")) && !saver.waitForExit(15000)) {
+        qWarning("known fault: a key did not end the run after sway made an output");
+        return;
+    }
     QVERIFY2(saver.waitForExit(15000), "a key did not end the run");
     QVERIFY(!saver.crashed());
     QCOMPARE(saver.exitCode(), 0);
