@@ -1,23 +1,19 @@
 #include "app/mode.h"
 #include "app/platformchoice.h"
-#include "saver/qtmain.h"
-#include "saver/qtpreview.h"
-#include "dialogs/qtsettings.h"
 #include "app/xscreensaver.h"
+#include "dialogs/qtsettings.h"
 #include "platform/eventdelivery.h"
 #include "platform/hostwindow.h"
 #include "platform/phasetrace.h"
 #include "platform/qtcompat.h"
 #include "render/openglcheck.h"
-#include "saver/qtblackcover.h"
+#include "saver/qtpreview.h"
+#include "saver/screencovers.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QScopedPointer>
-#include <QScreen>
-#include <QSharedPointer>
 #include <QTimer>
-#include <QWindow>
 
 #include <cstdio>
 
@@ -59,23 +55,6 @@ int runPreview(const QString &handleText)
     const int result = QApplication::exec();
     preview.reset();
     return result;
-}
-
-// Without a frame the native window is made at the screen's size at once.
-// With one, some systems (wine) first make it as large as the frame leaves
-// room for, then showFullScreen() resizes it: each size costs the render
-// widget a new framebuffer, 0.1 s at 1280x720 on Mesa's software renderer.
-// Full screen, no frame is drawn either way.
-void showFullScreenOn(QWidget *shown, QScreen *screen)
-{
-    shown->setWindowFlag(Qt::FramelessWindowHint);
-    shown->setGeometry(screen->geometry());
-    // Separate X screens all start at (0, 0): the geometry alone would put
-    // every window on the first one.
-    shown->winId();
-    shown->windowHandle()->setScreen(screen);
-    shown->showFullScreen();
-    phasetrace::mark("window shown");
 }
 
 // XScreenSaver's way of starting a hack: a preview in the window it names.
@@ -133,8 +112,6 @@ int main(int argc, char **argv)
     // executable is called: Blobmere.scr, or blobmere among XScreenSaver's hacks.
     QApplication::setApplicationName(QStringLiteral("Blobmere"));
     const QStringList arguments = QCoreApplication::arguments();
-    QList<QSharedPointer<QtMain>> windows;
-    QList<QSharedPointer<QtBlackCover>> covers;
 
     if (hostwindow::hostsFollowXScreenSaver() && isXScreenSaverCommandLine(arguments))
         return runXScreenSaverHack(arguments);
@@ -145,37 +122,13 @@ int main(int argc, char **argv)
             return ExitNoHostWindow;
         return runPreview(arguments.at(2));
     case Mode::Show: {
-        QList<QScreen *> screens = QGuiApplication::screens();
-        if (screens.isEmpty())
+        if (QGuiApplication::screens().isEmpty())
             return ExitNoScreen;
-        // Where the scene cannot be drawn each screen is covered in black by
-        // a plain window that hands its input to the QtMain; so is a screen
-        // whose render widget finds out only once its context is made.
         eventdelivery::deliverInputBeforeNextFrame();
-        for (QScreen *screen : screens) {
-            const bool drawable = openGLAvailable(screen);
-            phasetrace::mark("opengl checked");
-            QtMain *window = new QtMain(nullptr);
-            windows.append(QSharedPointer<QtMain>(window));
-            const auto cover = [window, &covers](QScreen *on) {
-                covers.append(QSharedPointer<QtBlackCover>(new QtBlackCover(window)));
-                showFullScreenOn(covers.last().data(), on);
-            };
-            if (!drawable) {
-                cover(screen);
-                continue;
-            }
-            QObject::connect(window, &QtBlobmere::cannotDraw, window, [window, cover] {
-                cover(window->screen());
-                window->hide();
-            });
-            showFullScreenOn(window, screen);
-        }
-        screens.clear();
+        QScopedPointer<ScreenCovers> covers(new ScreenCovers);
         const int result = application.exec();
         phasetrace::mark("loop returned");
-        covers.clear();
-        windows.clear();
+        covers.reset();
         phasetrace::mark("windows destroyed");
         return result;
     }

@@ -9,10 +9,12 @@
 #include "render/scenesize.h"
 #include "render/shaderlog.h"
 
+#include <QEvent>
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 #include <QSurfaceFormat>
 #include <QTimerEvent>
+#include <QWindow>
 
 QtBlobmere::QtBlobmere(QWidget *parent)
     : QOpenGLWidget(parent)
@@ -61,10 +63,63 @@ void QtBlobmere::freeContextResources()
     doneCurrent();
 }
 
+void QtBlobmere::setDisplayPowered(bool on)
+{
+    displayPowered = on;
+    if (on && repaintTimer == 0 && canBeSeen())
+        startRepainting();
+}
+
+// True unless the widget's window is known to be out of sight. A widget that
+// has no window yet (grabbed, never shown) still draws.
+bool QtBlobmere::canBeSeen() const
+{
+    const QWindow *shown = window()->windowHandle();
+    return displayPowered && (!shown || (isVisible() && shown->isExposed()));
+}
+
+// Expose events, which say when the window comes into or goes out of sight,
+// reach the window Qt keeps for the top-level widget, not the widget. The
+// filter follows that window, which may be made or replaced after this widget.
+void QtBlobmere::followExposure()
+{
+    QWindow *shown = window()->windowHandle();
+    if (shown == exposureSource)
+        return;
+    if (exposureSource)
+        exposureSource->removeEventFilter(this);
+    exposureSource = shown;
+    if (shown)
+        shown->installEventFilter(this);
+}
+
+bool QtBlobmere::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt marks the window exposed or not before it sends the event.
+    if (watched == exposureSource && event->type() == QEvent::Expose && repaintTimer == 0
+        && shaderProgram && canBeSeen())
+        startRepainting();
+    return QOpenGLWidget::eventFilter(watched, event);
+}
+
+void QtBlobmere::startRepainting()
+{
+    repaintTimer = startTimer(25, Qt::CoarseTimer);
+    update();
+}
+
+// Every timer asks for a frame while someone can see it; out of sight the
+// repaint timer stops until an expose event or the displays bring it back.
 void QtBlobmere::timerEvent(QTimerEvent *)
 {
-    scaledScene->frameWanted();
-    update();
+    followExposure();
+    if (canBeSeen()) {
+        scaledScene->frameWanted();
+        update();
+    } else if (repaintTimer != 0) {
+        killTimer(repaintTimer);
+        repaintTimer = 0;
+    }
 }
 
 QSize QtBlobmere::minimumSizeHint() const
@@ -85,6 +140,7 @@ void QtBlobmere::initializeGL()
             &QtBlobmere::freeContextResources, Qt::UniqueConnection);
     // One timer however often the context is made anew; it keeps a widget
     // that cannot draw black until its owner replaces it.
+    followExposure();
     if (!repaintTimer)
         repaintTimer = startTimer(25, Qt::CoarseTimer);
     // A context without shaders has no functions behind Qt's shader calls:

@@ -4,11 +4,13 @@
 #include <QElapsedTimer>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <QScopedPointer>
 #include <QString>
 
 class QOpenGLShaderProgram;
 class QvGeometry;
+class QWindow;
 class ScaledScene;
 
 // The drawing surface of every saver window: repaints every 25 ms, drawing a
@@ -18,7 +20,10 @@ class ScaledScene;
 // it says so once through cannotDraw(), queued, so that its owner can put the
 // designed stand-in in its place. Where frames come too slowly, the scene is
 // drawn at a lower resolution and scaled up (ScaledScene), unless
-// BLOBMERE_FULL_RESOLUTION pins it.
+// BLOBMERE_FULL_RESOLUTION pins it. While no one can see it (its window not
+// exposed: hidden, minimised, on an output that is off or gone) or its
+// displays are off, it asks for no frames; the animation clock runs on
+// regardless, so the scene comes back where it would have been.
 class QtBlobmere : public QOpenGLWidget, protected QOpenGLFunctions
 {
     Q_OBJECT
@@ -34,10 +39,16 @@ public:
     // framebuffer's own, or a smaller one scaled up to it.
     QSize sceneSize() const { return drawnSceneSize; }
 
+    // Whether the displays showing this widget are powered. The system says
+    // when they are switched off, which its windows may not see: still
+    // mapped and exposed, they would draw for a dark screen.
+    void setDisplayPowered(bool on);
+
 signals:
     void cannotDraw();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -52,6 +63,12 @@ private:
     QSize framebufferSize() const;
     void freeContextResources();
     void giveUpDrawing(const QString &missing);
+    bool canBeSeen() const;
+    void followExposure();
+    void startRepainting();
+
+    bool displayPowered = true;
+    QPointer<QWindow> exposureSource;
 
     QString logFilePath;
     QElapsedTimer animationClock;

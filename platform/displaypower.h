@@ -1,0 +1,47 @@
+#ifndef DISPLAYPOWER_H
+#define DISPLAYPOWER_H
+
+#include <QScopedPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// What show mode needs from the system about its displays beyond Qt's
+// screens: whether they are powered, and staying above other programs'
+// windows. On Windows the console display state and WS_EX_TOPMOST; on a
+// Wayland compositor that offers it, wlroots' output power management
+// (windows on an output that is off stay mapped and exposed, and sway goes
+// on sending them frame callbacks); on X11 nothing: saver daemons
+// (XScreenSaver) stop their hacks themselves when the monitor powers down.
+namespace displaypower {
+
+// Tells onChange when displays are switched off (false) and back on or
+// dimmed (true): the output's name, as QScreen::name() gives it, or an
+// empty name for all of them at once.
+class DisplayStateWatch
+{
+public:
+    explicit DisplayStateWatch(std::function<void(const QString &output, bool on)> onChange);
+    ~DisplayStateWatch();
+
+    // Asks the system to report the display state to window's native window
+    // (made if need be); the report stops when the window goes.
+    void watch(QWidget *window);
+
+    // Whether the output named is on, as last reported; true when unknown.
+    bool isOn(const QString &output) const;
+
+private:
+    struct Private;
+    QScopedPointer<Private> d;
+};
+
+// Keeps the window, not yet shown, above windows that other programs keep
+// on top, as the system's own screen savers are.
+void keepAboveOtherWindows(QWidget *window);
+
+} // namespace displaypower
+
+#endif // DISPLAYPOWER_H
