@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QScreen>
+#include <QWindow>
 #include <QTextStream>
 
 #include <memory>
@@ -51,8 +52,11 @@ Turn runTurn(QApplication &app, const QList<QScreen *> &screens, bool pinned, qi
     for (QScreen *screen : screens) {
         widgets.emplace_back(new CountingWidget);
         CountingWidget *widget = widgets.back().get();
-        widget->setScreen(screen);
         widget->setGeometry(screen->geometry());
+        // Separate X screens all start at (0, 0): the geometry alone would
+        // put every window on the first one.
+        widget->winId();
+        widget->windowHandle()->setScreen(screen);
         widget->showFullScreen();
     }
     const auto fewest = [&] {

@@ -15,8 +15,9 @@ bool looksLikeScene(const QImage &image, QRgb background, QString *why)
     SceneRule rule(background);
     for (int y = 0; y < rgb.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        const bool edgeRow = y == 0 || y == rgb.height() - 1;
         for (int x = 0; x < rgb.width(); ++x)
-            rule.add(line[x]);
+            rule.add(line[x], edgeRow || x == 0 || x == rgb.width() - 1);
     }
     if (why) {
         *why = QStringLiteral("%1% lit, %2 colours, %3 background pixels")

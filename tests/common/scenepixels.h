@@ -10,9 +10,10 @@
 // whatever was there before the saver.
 namespace scenepixels {
 
-// True when image shows the scene. A valid background (the desktop's or a
-// host window's colour) must be gone from every pixel. why, when given, says
-// what was seen.
+// True when image shows the scene. A background given (the desktop's or a
+// host window's colour) must be gone from the picture's edges and, but for a
+// few scattered pixels of the scene's own shading, from the rest. why, when
+// given, says what was seen.
 bool looksLikeScene(const QImage &image, QRgb background = 0, QString *why = nullptr);
 
 // No background colour given.

@@ -14,18 +14,24 @@ namespace scenepixels {
 class SceneRule
 {
 public:
-    // background: a colour that must be gone from every pixel (the desktop's
-    // or a host window's); 0 for none.
+    // background: a colour that must be gone (the desktop's or a host
+    // window's); 0 for none. Gone means: from the picture's edges, where a
+    // window too small or misplaced leaves it, and all but a few scattered
+    // pixels elsewhere, where the scene's own shading, scaled up from a
+    // smaller drawing, may pass through that very colour.
     explicit SceneRule(std::uint32_t background = 0) : background(background & 0xffffff) {}
 
-    void add(std::uint32_t pixel)
+    // edge: the pixel is in the picture's outermost rows or columns.
+    void add(std::uint32_t pixel, bool edge = false)
     {
         pixel &= 0xffffff;
         ++pixels;
         if (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) > 60)
             ++lit;
-        if (background != 0 && pixel == background)
+        if (background != 0 && pixel == background) {
             ++leftOver;
+            leftOnEdge += edge;
+        }
         if (colours.size() < 1000)
             colours.insert(pixel);
     }
@@ -38,7 +44,8 @@ public:
             return false;
         const double share = litShare();
         const long long wanted = std::min<long long>(200, std::max<long long>(20, pixels / 100));
-        return leftOver == 0 && share > 0.05 && share < 0.98 && (long long)(colours.size()) >= wanted;
+        const bool backgroundGone = leftOnEdge == 0 && leftOver * 2000 <= pixels;
+        return backgroundGone && share > 0.05 && share < 0.98 && (long long)(colours.size()) >= wanted;
     }
 
     double litShare() const { return pixels ? double(lit) / double(pixels) : 0.0; }
@@ -50,6 +57,7 @@ private:
     long long pixels = 0;
     long long lit = 0;
     long long leftOver = 0;
+    long long leftOnEdge = 0;
     std::set<std::uint32_t> colours;
 };
 

@@ -8,7 +8,7 @@
 // user's own data folder, %LOCALAPPDATA% on Windows, $XDG_DATA_HOME
 // (~/.local/share when unset) on Linux. The tests give each test program a
 // data folder of its own (tests/CMakeLists.txt).
-inline QString shaderLogPath()
+inline QString expectedShaderLogPath()
 {
 #ifdef Q_OS_WIN
     const QString data = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));

@@ -65,7 +65,7 @@ public:
 private slots:
     void initTestCase()
     {
-        QFile::remove(shaderLogPath());
+        QFile::remove(expectedShaderLogPath());
     }
 
     void squareCoversTheWidget()
@@ -117,7 +117,7 @@ private slots:
     {
         ProbeWidget widget;
         showAndPaint(widget, QSize(32, 32));
-        QVERIFY(!QFile::exists(shaderLogPath()));
+        QVERIFY(!QFile::exists(expectedShaderLogPath()));
     }
 
     // Moved into another top-level window, the widget loses its context and

@@ -36,7 +36,7 @@ class TestShaderLog : public QObject
 private slots:
     void init()
     {
-        QDir(QFileInfo(shaderLogPath()).absolutePath()).removeRecursively();
+        QDir(QFileInfo(expectedShaderLogPath()).absolutePath()).removeRecursively();
     }
 
     void cleanup()
@@ -48,34 +48,34 @@ private slots:
     // still created, or emptied when an older one is there.
     void missingSourcesEmptyTheLog()
     {
-        QVERIFY(QDir().mkpath(QFileInfo(shaderLogPath()).absolutePath()));
-        writeFile(shaderLogPath(), "an older run's log\n");
+        QVERIFY(QDir().mkpath(QFileInfo(expectedShaderLogPath()).absolutePath()));
+        writeFile(expectedShaderLogPath(), "an older run's log\n");
         ProbeWidget widget;
         showAndPaint(widget);
-        QCOMPARE(readAll(shaderLogPath()), QByteArray());
-        QVERIFY(QFile::exists(shaderLogPath()));
+        QCOMPARE(readAll(expectedShaderLogPath()), QByteArray());
+        QVERIFY(QFile::exists(expectedShaderLogPath()));
     }
 
     // The log's folder is not there until the first log needs it.
     void theLogsFolderIsMadeWhenFirstNeeded()
     {
         QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
-        QVERIFY(!QFileInfo::exists(QFileInfo(shaderLogPath()).absolutePath()));
+        QVERIFY(!QFileInfo::exists(QFileInfo(expectedShaderLogPath()).absolutePath()));
         ProbeWidget widget;
         showAndPaint(widget);
-        QVERIFY2(readAll(shaderLogPath()).contains("undeclaredColour"), qPrintable(shaderLogPath()));
+        QVERIFY2(readAll(expectedShaderLogPath()).contains("undeclaredColour"), qPrintable(expectedShaderLogPath()));
     }
 
     void compileErrorIsLoggedOnceAndReplacesTheOldLog()
     {
         QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
-        QVERIFY(QDir().mkpath(QFileInfo(shaderLogPath()).absolutePath()));
-        writeFile(shaderLogPath(), "an older run's log\n");
+        QVERIFY(QDir().mkpath(QFileInfo(expectedShaderLogPath()).absolutePath()));
+        writeFile(expectedShaderLogPath(), "an older run's log\n");
 
         ProbeWidget first;
         QSignalSpy cannotDraw(&first, &QtBlobmere::cannotDraw);
         showAndPaint(first);
-        const QByteArray log = readAll(shaderLogPath());
+        const QByteArray log = readAll(expectedShaderLogPath());
         QVERIFY2(log.contains("undeclaredColour"), log.constData());
         QVERIFY(!log.contains("older run"));
 
@@ -87,17 +87,17 @@ private slots:
         QCOMPARE(frame.pixel(0, 0), qRgb(0, 0, 0));
 
         // The failed widget goes on painting without writing again.
-        QFile::remove(shaderLogPath());
+        QFile::remove(expectedShaderLogPath());
         const int seen = first.frames;
         QTRY_VERIFY(first.frames > seen + 3);
-        QVERIFY(!QFile::exists(shaderLogPath()));
+        QVERIFY(!QFile::exists(expectedShaderLogPath()));
         QCOMPARE(cannotDraw.count(), 1);
 
         // A second failing widget replaces the content instead of adding to it.
-        writeFile(shaderLogPath(), log + log);
+        writeFile(expectedShaderLogPath(), log + log);
         ProbeWidget second;
         showAndPaint(second);
-        QCOMPARE(readAll(shaderLogPath()), log);
+        QCOMPARE(readAll(expectedShaderLogPath()), log);
     }
 
     void logIsWrittenAsUtf8Bytes_data()
@@ -112,10 +112,10 @@ private slots:
     void logIsWrittenAsUtf8Bytes()
     {
         QFETCH(QString, log);
-        QVERIFY(QDir().mkpath(QFileInfo(shaderLogPath()).absolutePath()));
-        writeFile(shaderLogPath(), QByteArray(200, 'x'));
-        writeShaderLog(shaderLogPath(), log);
-        const QByteArray bytes = readAll(shaderLogPath());
+        QVERIFY(QDir().mkpath(QFileInfo(expectedShaderLogPath()).absolutePath()));
+        writeFile(expectedShaderLogPath(), QByteArray(200, 'x'));
+        writeShaderLog(expectedShaderLogPath(), log);
+        const QByteArray bytes = readAll(expectedShaderLogPath());
         QCOMPARE(bytes, log.toUtf8());
         QCOMPARE(QString::fromUtf8(bytes), log);
     }
@@ -129,7 +129,7 @@ private slots:
         if (!ReadOnlyFolder::possible())
             QSKIP("Folders cannot be made read-only here");
         QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
-        const QDir folder(QFileInfo(QFileInfo(shaderLogPath()).absolutePath()).absolutePath());
+        const QDir folder(QFileInfo(QFileInfo(expectedShaderLogPath()).absolutePath()).absolutePath());
         QVERIFY(QDir().mkpath(folder.absolutePath()));
         const QDir programFolder(QCoreApplication::applicationDirPath());
         const QStringList programBefore = programFolder.entryList(QDir::AllEntries | QDir::Hidden);

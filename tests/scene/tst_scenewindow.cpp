@@ -109,7 +109,7 @@ private slots:
 
 void TestSceneWindow::showsTheSceneAtItsOwnTime()
 {
-    QFile::remove(shaderLogPath());
+    QFile::remove(expectedShaderLogPath());
     // The scene itself, at full resolution however busy the machine is.
     const PinnedResolution pinned(true);
     QElapsedTimer testClock;
@@ -123,7 +123,7 @@ void TestSceneWindow::showsTheSceneAtItsOwnTime()
     const QSize pixels = framebufferPixels(widget.size(), widget.devicePixelRatioF());
     // Let the scene move for a while: a frozen clock would show as a match at 0.
     QTRY_VERIFY(widget.paints.size() >= 3 && testClock.elapsed() > 600);
-    QVERIFY(!QFile::exists(shaderLogPath()));
+    QVERIFY(!QFile::exists(expectedShaderLogPath()));
 
     // Within the tolerance of the offscreen frames (see tst_sceneframes), with
     // 1 pixel in 100 allowed for the uncertain time: a ball moves at most
@@ -154,7 +154,7 @@ void TestSceneWindow::showsTheSceneAtItsOwnTime()
                              .arg(saveMismatch(QStringLiteral("scene-window-screen"), screen, shown.expected, difference))));
     }
     qInfo("shown frame: the scene at %lld ms, %d pixels beyond the tolerance", shown.ms, shown.beyond);
-    QVERIFY(!QFile::exists(shaderLogPath()));
+    QVERIFY(!QFile::exists(expectedShaderLogPath()));
 }
 
 // Full resolution, on a machine that keeps up or pinned with
