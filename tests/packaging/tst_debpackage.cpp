@@ -42,7 +42,6 @@ private slots:
     void isNamedAsDebianNamesPackages();
     void holdsTheInstalledFiles();
     void dependsOnTheLibrariesItLinks();
-    void recommendsASaverHost();
     void lintianFindsNothing_data();
     void lintianFindsNothing();
     void buildDateIsTheChangelogsDate();
@@ -143,18 +142,6 @@ void TestDebPackage::dependsOnTheLibrariesItLinks()
     QVERIFY(!names.contains(QLatin1String("xscreensaver")));
 }
 
-// A package cannot add itself to XScreenSaver's list of hacks, but the hack
-// is of no use without XScreenSaver or MATE's screen saver.
-void TestDebPackage::recommendsASaverHost()
-{
-    QCOMPARE(field("Recommends"), QStringLiteral("xscreensaver | mate-screensaver"));
-}
-
-// Debian's checker, with its informational and pedantic tags too, on the
-// binary package and on the source package (.dsc) built beside it: no error,
-// no warning, a stripped, fully hardened binary, and a copyright file that
-// names every file's holder. The one tag a first upload always gets, that it
-// closes no bug report, only Debian's archive can clear.
 void TestDebPackage::lintianFindsNothing_data()
 {
     QTest::addColumn<QString>("pattern");

@@ -1,8 +1,8 @@
 #include "common/cputime.h"
-#include "common/saverrun.h"
 #include "common/scenepixels.h"
 #include "common/xprobe.h"
 #include "common/xsession.h"
+#include "saver/showrun.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -59,7 +59,9 @@ const QString bothMonitors = QStringLiteral(
 // shows the scene (or, without OpenGL, black) in a window of its own size,
 // no window is left where no monitor is, and a key still ends it with 0.
 // tools/with-dummy-monitors.sh runs this test on an Xorg server that has
-// two monitors, DUMMY0 (800x600) and DUMMY1 (640x480) right of it.
+// two monitors, DUMMY0 (800x600) and DUMMY1 (640x480) right of it. The
+// same table runs the Linux build (tst_monitors) and the Windows build
+// under wine (tst_winemonitors): see showrun.h.
 class TestMonitors : public QObject
 {
     Q_OBJECT
@@ -83,6 +85,8 @@ void TestMonitors::initTestCase()
     QCOMPARE(monitors.at(1).left(), monitors.at(0).right() + 1);   // side by side
     // DUMMY1 can take DUMMY0's mode too.
     QVERIFY(xrandr(QStringLiteral("--addmode DUMMY1 blobmere-800x600")));
+    qInfo("the saver: %s", qPrintable(showrun::saverName()));
+    showrun::setUp();
 }
 
 void TestMonitors::init()
@@ -94,6 +98,7 @@ void TestMonitors::init()
 void TestMonitors::cleanupTestCase()
 {
     xrandr(bothMonitors);
+    showrun::tearDown();
 }
 
 // True when each monitor has one full-screen saver window of its size and
@@ -102,7 +107,7 @@ void TestMonitors::cleanupTestCase()
 bool TestMonitors::covers(XSession &x, const QList<QRect> &monitors, bool opengl, QString *why)
 {
     QList<QRect> windows;
-    for (const XWindow &window : x.topLevelWindows())
+    for (const XWindow &window : x.topLevelWindows(showrun::windowClass()))
         windows.append(window.geometry);
     std::sort(windows.begin(), windows.end(),
               [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
@@ -139,6 +144,9 @@ void TestMonitors::followsTheMonitors_data()
     const QString secondLarger = QStringLiteral("--output DUMMY1 --mode blobmere-800x600 --right-of DUMMY0");
     const QString swapped = QStringLiteral("--output DUMMY1 --pos 0x0 --output DUMMY0 --pos 640x0");
     for (const bool opengl : { true, false }) {
+        // Wine passes no QT_* variable on: the Windows build always draws.
+        if (!opengl && !showrun::takesQtEnvironment())
+            continue;
         const char *kind = opengl ? "scene" : "black";
         QTest::addRow("%s: two monitors", kind) << opengl << none << none;
         QTest::addRow("%s: a monitor added", kind) << opengl << secondOff << secondOn;
@@ -153,6 +161,8 @@ void TestMonitors::followsTheMonitors()
     QFETCH(bool, opengl);
     QFETCH(QString, before);
     QFETCH(QString, change);
+    if (!change.isEmpty() && !showrun::followsMonitorChanges())
+        QSKIP("this build's windows do not follow changing monitors yet");
     XSession x;
     QVERIFY(x.isOpen());
     QCOMPARE(x.screenCount(), 1);
@@ -164,9 +174,9 @@ void TestMonitors::followsTheMonitors()
     QStringList environment;
     if (!opengl)
         environment.append(QStringLiteral("QT_XCB_GL_INTEGRATION=none"));
-    SaverRun saver({ QStringLiteral("/s") }, QString(), environment);
+    const std::unique_ptr<ShowRun> saver = showrun::start(environment);
     QString why;
-    QTRY_VERIFY2_WITH_TIMEOUT(covers(x, activeMonitors(), opengl, &why), qPrintable(why), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(covers(x, activeMonitors(), opengl, &why), qPrintable(why), 60000);
 
     if (!change.isEmpty()) {
         QVERIFY(xrandr(change));
@@ -177,12 +187,12 @@ void TestMonitors::followsTheMonitors()
         qInfo("covered %lld ms after the change", sinceChange.elapsed());
     }
     QTest::qWait(1000);
-    QVERIFY2(saver.isRunning(), "the change ended the run");
+    QVERIFY2(saver->isRunning(), "the change ended the run");
 
     x.tapKey("space");
-    QVERIFY2(saver.waitForExit(15000), "a key did not end the run");
-    QVERIFY(!saver.crashed());
-    QCOMPARE(saver.exitCode(), 0);
+    QVERIFY2(saver->waitForExit(30000), "a key did not end the run");
+    QVERIFY(!saver->crashed());
+    QCOMPARE(saver->exitCode(), 0);
 }
 
 // Windows out of sight (unmapped, as a window manager does to a minimised
@@ -190,22 +200,24 @@ void TestMonitors::followsTheMonitors()
 // the scene, and a key ends the run with 0.
 void TestMonitors::drawsNothingUnseen()
 {
+    if (!showrun::cpuTimeIsTheSavers())
+        QSKIP("the saver's CPU time is not one process's here");
     XSession x;
     QVERIFY(x.isOpen());
     const QList<QRect> monitors = activeMonitors();
-    SaverRun saver({ QStringLiteral("/s") });
+    const std::unique_ptr<ShowRun> saver = showrun::start();
     QString why;
     QTRY_VERIFY2_WITH_TIMEOUT(covers(x, monitors, true, &why), qPrintable(why), 30000);
-    const qint64 pid = saver.process().processId();
+    const qint64 pid = saver->processId();
     const qint64 ticksSeen = cputime::ticksOver(pid, 5000);
 
     QList<unsigned long> windows;
-    for (const XWindow &window : x.topLevelWindows())
+    for (const XWindow &window : x.topLevelWindows(showrun::windowClass()))
         windows.append(window.id);
     for (const unsigned long window : windows)
         XUnmapWindow(x.handle(), window);
     x.sync();
-    QTRY_VERIFY_WITH_TIMEOUT(x.topLevelWindows().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.topLevelWindows(showrun::windowClass()).isEmpty(), 10000);
     QTest::qWait(1000);
     const qint64 ticksUnseen = cputime::ticksOver(pid, 5000);
     qInfo("CPU ticks in 5 s: %lld with the windows seen, %lld unmapped", ticksSeen, ticksUnseen);
@@ -220,8 +232,8 @@ void TestMonitors::drawsNothingUnseen()
     qInfo("the scene is back %lld ms after the windows were mapped", sinceMapped.elapsed());
 
     x.tapKey("space");
-    QVERIFY2(saver.waitForExit(15000), "a key did not end the run");
-    QCOMPARE(saver.exitCode(), 0);
+    QVERIFY2(saver->waitForExit(15000), "a key did not end the run");
+    QCOMPARE(saver->exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestMonitors)

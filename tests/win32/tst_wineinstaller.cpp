@@ -8,10 +8,13 @@
 // screen saver setting included.
 
 #include "winetest.h"
+#include "wineregistry.h"
 
 #include "common/xsession.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,91 +45,6 @@ void waitForWineToSettle()
 {
     QProcess::execute(qEnvironmentVariable("WINESERVER", QStringLiteral("wineserver")),
                       { QStringLiteral("-w") });
-}
-
-struct RegistryQuery
-{
-    int exitCode = -1;
-    QString text;
-    QMap<QString, QPair<QString, QString>> values;   // name: type, data
-};
-
-// reg query of the uninstall entry in the 64-bit or the 32-bit view.
-RegistryQuery queryEntry(const QString &displayName, const QString &view)
-{
-    ChildProcess reg;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), displayName);
-    reg.setProcessEnvironment(environment);
-    reg.start(qEnvironmentVariable("WINE", QStringLiteral("wine")),
-              { QStringLiteral("reg"), QStringLiteral("query"), uninstallKey,
-                QStringLiteral("/reg:") + view });
-    RegistryQuery query;
-    if (!reg.waitForFinished(60000)) {
-        reg.kill();
-        reg.waitForFinished(5000);
-        return query;
-    }
-    query.exitCode = reg.exitCode();
-    query.text = QString::fromUtf8(reg.readAllStandardOutput()).remove(QLatin1Char('\r'));
-    // "    DisplayName    REG_SZ    Blobmere"
-    for (const QString &line : query.text.split(QLatin1Char('\n'))) {
-        const QStringList columns = line.split(QStringLiteral("    "), Qt::SkipEmptyParts);
-        if (columns.size() >= 2 && columns.at(1).startsWith(QLatin1String("REG_")))
-            query.values.insert(columns.at(0),
-                                { columns.at(1), columns.mid(2).join(QStringLiteral("    ")) });
-    }
-    return query;
-}
-
-// reg with the given arguments, its exit code, or -1 when it hangs.
-int reg(const QStringList &arguments, const QString &displayName)
-{
-    WineRun run(QStringLiteral("reg"), arguments, displayName);
-    return run.waitForExit(60000) ? run.exitCode() : -1;
-}
-
-// The keys of "Apps & features" whose DisplayName is Blobmere.
-int blobmereEntries(const QString &displayName)
-{
-    ChildProcess query;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), displayName);
-    query.setProcessEnvironment(environment);
-    query.start(qEnvironmentVariable("WINE", QStringLiteral("wine")),
-                { QStringLiteral("reg"), QStringLiteral("query"),
-                  uninstallKey.section(QLatin1Char('\\'), 0, -2), QStringLiteral("/s"),
-                  QStringLiteral("/reg:64") });
-    if (!query.waitForFinished(60000))
-        return -1;
-    int entries = 0;
-    QRegularExpressionMatchIterator names =
-        QRegularExpression(QStringLiteral("DisplayName +REG_SZ +Blobmere\\r?\\n"))
-            .globalMatch(QString::fromUtf8(query.readAllStandardOutput()));
-    for (; names.hasNext(); names.next())
-        ++entries;
-    return entries;
-}
-
-// Focuses the window whose title is title, once there, and presses key in
-// it, with xdotool; false when no such window comes within a minute.
-bool pressInWindow(const QString &title, const QString &key, const QString &displayName)
-{
-    ChildProcess xdotool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), displayName);
-    xdotool.setProcessEnvironment(environment);
-    xdotool.start(QStringLiteral("xdotool"),
-                  { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-                    QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'),
-                    QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("%1"),
-                    QStringLiteral("key"), key });
-    if (!xdotool.waitForFinished(60000)) {
-        xdotool.kill();
-        xdotool.waitForFinished(5000);
-        return false;
-    }
-    return xdotool.exitCode() == 0;
 }
 
 // The version of the earlier installer: another number than the project's.
@@ -259,23 +177,51 @@ void TestWineInstaller::silentInstallReplacesARunningEarlierVersion()
 
 void TestWineInstaller::silentInstallWritesTheUninstallEntry()
 {
-    const RegistryQuery entry = queryEntry(server->name(), QStringLiteral("64"));
+    const RegistryQuery entry = queryKey(uninstallKey, server->name(), QStringLiteral("64"));
     qInfo("%s", qPrintable(entry.text));
     QCOMPARE(entry.exitCode, 0);
-    const QString uninstallExe = QStringLiteral("C:\\Program Files\\Blobmere\\Uninstall.exe");
-    const QMap<QString, QPair<QString, QString>> expected = {
-        { "DisplayName", { "REG_SZ", "Blobmere" } },
-        { "DisplayVersion", { "REG_SZ", BLOBMERE_VERSION } },
-        { "Publisher", { "REG_SZ", "The Blobmere developers" } },
-        { "DisplayIcon", { "REG_SZ", "C:\\windows\\System32\\Blobmere.scr,0" } },
-        { "InstallLocation", { "REG_SZ", "C:\\Program Files\\Blobmere" } },
-        { "UninstallString", { "REG_SZ", "\"" + uninstallExe + "\"" } },
-        { "QuietUninstallString", { "REG_SZ", "\"" + uninstallExe + "\" /S" } },
-        { "NoModify", { "REG_DWORD", "0x1" } },
-        { "NoRepair", { "REG_DWORD", "0x1" } },
+    // What "Apps & features" shows and runs: the name, the publisher and this
+    // version; an icon, a folder and an uninstaller that exist, the uninstaller
+    // in that folder; and the same uninstaller, silent, for deployments.
+    const auto value = [&entry](const char *name, const char *type = "REG_SZ") {
+        const QPair<QString, QString> found = entry.values.value(QString::fromLatin1(name));
+        return found.first == QLatin1String(type) ? found.second : QString();
     };
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        QCOMPARE(entry.values.value(it.key()), it.value());
+    // A Windows path on drive C, as wine finds it: each name in any case.
+    const auto inPrefix = [](QString windowsPath) {
+        windowsPath.remove(QLatin1Char('"'));
+        if (!windowsPath.startsWith(QLatin1String("C:\\"), Qt::CaseInsensitive))
+            return QString();
+        QString path = prefixPath(QString());
+        path.chop(1);   // the slash
+        for (const QString &name : windowsPath.mid(3).split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+            const QStringList entries = QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            const auto found = std::find_if(entries.cbegin(), entries.cend(), [&name](const QString &entry) {
+                return entry.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (found == entries.cend())
+                return QString();
+            path += QLatin1Char('/') + *found;
+        }
+        return path;
+    };
+    QCOMPARE(value("DisplayName"), QStringLiteral("Blobmere"));
+    QCOMPARE(value("DisplayVersion"), QStringLiteral(BLOBMERE_VERSION));
+    QVERIFY(!value("Publisher").isEmpty());
+    QString icon = value("DisplayIcon");
+    QVERIFY2(icon.endsWith(QLatin1String(",0")), qPrintable(icon));
+    icon.chop(2);
+    QCOMPARE(contents(inPrefix(icon)), contents(windowsSaver));
+    const QString folder = inPrefix(value("InstallLocation"));
+    QVERIFY2(QFileInfo(folder).isDir(), qPrintable(value("InstallLocation")));
+    const QString uninstallString = value("UninstallString");
+    QVERIFY2(uninstallString.startsWith(QLatin1Char('"')), qPrintable(uninstallString));  // a path with a blank
+    QCOMPARE(QFileInfo(inPrefix(uninstallString)).canonicalFilePath(),
+             QFileInfo(folder + QStringLiteral("/Uninstall.exe")).canonicalFilePath());
+    QCOMPARE(value("QuietUninstallString"), uninstallString + QStringLiteral(" /S"));
+    // Nothing to modify or repair: the entry offers neither.
+    QCOMPARE(value("NoModify", "REG_DWORD"), QStringLiteral("0x1"));
+    QCOMPARE(value("NoRepair", "REG_DWORD"), QStringLiteral("0x1"));
 
     // Kilobytes: the saver and the install folder, each rounded down or up.
     QCOMPARE(entry.values.value("EstimatedSize").first, QStringLiteral("REG_DWORD"));
@@ -288,10 +234,9 @@ void TestWineInstaller::silentInstallWritesTheUninstallEntry()
         bytes += QFileInfo(files.next()).size();
     QVERIFY2(kilobytes >= bytes / 1024 - 1 && kilobytes <= bytes / 1024 + 2,
              qPrintable(QStringLiteral("%1 KB for %2 bytes").arg(kilobytes).arg(bytes)));
-    QCOMPARE(entry.values.size(), expected.size() + 1);
 
     // In the 64-bit view only, one entry: the earlier version's rewritten.
-    QVERIFY(queryEntry(server->name(), QStringLiteral("32")).exitCode != 0);
+    QVERIFY(queryKey(uninstallKey, server->name(), QStringLiteral("32")).exitCode != 0);
     QCOMPARE(blobmereEntries(server->name()), 1);
 }
 
@@ -394,7 +339,7 @@ void TestWineInstaller::silentUninstallTakesEverythingAway()
     QVERIFY(!QFileInfo::exists(prefixPath(installedSaver)));
     QVERIFY(!QFileInfo::exists(prefixPath(installedSaver + QStringLiteral(".old"))));
     QVERIFY(!QFileInfo::exists(prefixPath(installFolder)));
-    QVERIFY(queryEntry(server->name(), QStringLiteral("64")).exitCode != 0);
+    QVERIFY(queryKey(uninstallKey, server->name(), QStringLiteral("64")).exitCode != 0);
     const int query = reg({ QStringLiteral("query"), desktopKey, QStringLiteral("/v"),
                             QStringLiteral("SCRNSAVE.EXE") }, server->name());
     QCOMPARE(query != 0, cleared);

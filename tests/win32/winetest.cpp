@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -105,4 +106,25 @@ QList<unsigned long> windowsOfSize(XSession &x, const QSize &size)
     for (int screen = 0; screen < x.screenCount(); ++screen)
         collectWindowsOfSize(x, RootWindow(x.handle(), screen), size, &found);
     return found;
+}
+
+// Focuses the window whose title is title, once there, and presses key in
+// it, with xdotool; false when no such window comes within a minute.
+bool pressInWindow(const QString &title, const QString &key, const QString &displayName)
+{
+    ChildProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), displayName);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"),
+                  { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                    QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'),
+                    QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("%1"),
+                    QStringLiteral("key"), key });
+    if (!xdotool.waitForFinished(60000)) {
+        xdotool.kill();
+        xdotool.waitForFinished(5000);
+        return false;
+    }
+    return xdotool.exitCode() == 0;
 }

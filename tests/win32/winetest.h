@@ -40,6 +40,10 @@ void restartWineServer();
 // showed last under name in the current folder.
 bool waitForScene(XSession &x, const QRect &rect, const QString &name, int timeoutMs = 60000);
 
+// Focuses the window whose title is title, once there, and presses key in
+// it, with xdotool; false when no such window comes within a minute.
+bool pressInWindow(const QString &title, const QString &key, const QString &displayName);
+
 // Every X window on the display, at any depth, of the given size.
 QList<unsigned long> windowsOfSize(XSession &x, const QSize &size);
 

@@ -1,0 +1,53 @@
+#ifndef SHOWRUN_H
+#define SHOWRUN_H
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// Show mode of the saver under test, started on the test's display: the
+// Linux build as a child process (showrun_linux.cpp), or the Windows build
+// under wine (tests/win32/showrun_wine.cpp), whichever the test program
+// links. One table of cases then serves both.
+class ShowRun
+{
+public:
+    virtual ~ShowRun() = default;
+    virtual bool isRunning() const = 0;
+    virtual bool waitForExit(int timeoutMs) = 0;
+    virtual bool crashed() const = 0;
+    virtual int exitCode() const = 0;
+    virtual qint64 processId() const = 0;
+};
+
+namespace showrun {
+
+// Which build runs: "Linux" or "Windows under wine".
+QString saverName();
+
+// The WM_CLASS class of the saver's top-level windows.
+QString windowClass();
+
+// Whether environment set here reaches the saver's Qt (wine passes no QT_*
+// variable on to Windows programs), and with it QT_XCB_GL_INTEGRATION=none.
+bool takesQtEnvironment();
+
+// Whether the saver's own process is the one whose CPU time tells what it
+// does (under wine it is one of several).
+bool cpuTimeIsTheSavers();
+
+// Whether its windows follow monitors that change while it runs. Under wine
+// the Windows build's do not yet: they stay where the monitors were when
+// RandR adds, removes, resizes or moves one.
+bool followsMonitorChanges();
+
+// Before the first run and after the last: wine keeps a server per prefix.
+void setUp();
+void tearDown();
+
+std::unique_ptr<ShowRun> start(const QStringList &environment = {});
+
+} // namespace showrun
+
+#endif // SHOWRUN_H
