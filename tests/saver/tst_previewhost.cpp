@@ -6,6 +6,11 @@
 
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // Runs the application's event loop as main does, ended by force after
@@ -14,6 +19,28 @@ int runEventLoop(int timeoutMs)
 {
     QTimer::singleShot(timeoutMs, [] { QCoreApplication::exit(-1); });
     return QCoreApplication::exec();
+}
+
+// A host takes the preview's native window with it when it goes, and Qt,
+// hiding or dropping the window it still holds, may then ask the server to
+// unmap one that is gone. Destroys preview, waits for whatever the server
+// answers Qt, and forgets that one error, on the preview's own window; any
+// other error is left for the test's check.
+// firstWindow: the preview's native window as it was made, in the host.
+void dropPreviewOfGoneHost(QScopedPointer<QtPreview> &preview, WId firstWindow)
+{
+    const QStringList own = { QStringLiteral("resource id: %1,").arg(firstWindow),
+                              QStringLiteral("resource id: %1,").arg(preview->winId()) };
+    preview.reset();
+    if (xcb_connection_t *c = qtcompat::x11Connection())
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    QTest::qWait(200);
+    xerrors::seen().erase(std::remove_if(xerrors::seen().begin(), xerrors::seen().end(),
+                                         [&own](const QString &error) {
+                                             return error.contains(QLatin1String("BadWindow"))
+                                                 && (error.contains(own.first()) || error.contains(own.last()));
+                                         }),
+                          xerrors::seen().end());
 }
 
 } // namespace
@@ -54,13 +81,15 @@ void TestPreviewHost::cleanup()
 void TestPreviewHost::endsWithCodeZeroWhenTheHostGoes()
 {
     const unsigned long host = x->createWindow(QRect(20, 20, 160, 100));
-    QtPreview preview(QString::number(host), nullptr);
-    QVERIFY(preview.hasHostWindow());
-    QCOMPARE(preview.size(), QSize(160, 100));
-    preview.show();
-    QVERIFY(!preview.gaveUpOnHost());
+    QScopedPointer<QtPreview> preview(new QtPreview(QString::number(host), nullptr));
+    const WId firstWindow = preview->winId();
+    QVERIFY(preview->hasHostWindow());
+    QCOMPARE(preview->size(), QSize(160, 100));
+    preview->show();
+    QVERIFY(!preview->gaveUpOnHost());
     QTimer::singleShot(500, [&] { x->destroyWindow(host); });
     QCOMPARE(runEventLoop(10000), 0);
+    dropPreviewOfGoneHost(preview, firstWindow);
 }
 
 // The host is there when the preview is made and gone when it is shown: the
@@ -69,19 +98,21 @@ void TestPreviewHost::endsWithCodeZeroWhenTheHostGoes()
 void TestPreviewHost::showGivesUpOnAHostGoneBeforeShow()
 {
     const unsigned long host = x->createWindow(QRect(20, 20, 160, 100));
-    QtPreview preview(QString::number(host), nullptr);
-    QVERIFY(preview.hasHostWindow());
+    QScopedPointer<QtPreview> preview(new QtPreview(QString::number(host), nullptr));
+    const WId firstWindow = preview->winId();
+    QVERIFY(preview->hasHostWindow());
     x->destroyWindow(host);
-    QVERIFY(!preview.hasHostWindow());
+    QVERIFY(!preview->hasHostWindow());
 
     QElapsedTimer clock;
     clock.start();
-    preview.show();
+    preview->show();
     qInfo("The show handler gave up after %lld ms", clock.elapsed());
     // What main asks to end the run with code 2 instead of entering a loop
     // that nothing would end; the window stays off the screen.
-    QVERIFY(preview.gaveUpOnHost());
-    QVERIFY(preview.testAttribute(Qt::WA_DontShowOnScreen));
+    QVERIFY(preview->gaveUpOnHost());
+    QVERIFY(preview->testAttribute(Qt::WA_DontShowOnScreen));
+    dropPreviewOfGoneHost(preview, firstWindow);
 }
 
 QTEST_MAIN(TestPreviewHost)
