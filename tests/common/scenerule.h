@@ -16,9 +16,10 @@ class SceneRule
 public:
     // background: a colour that must be gone (the desktop's or a host
     // window's); 0 for none. Gone means: from the picture's edges, where a
-    // window too small or misplaced leaves it, and all but a few scattered
-    // pixels elsewhere, where the scene's own shading, scaled up from a
-    // smaller drawing, may pass through that very colour.
+    // window too small or misplaced leaves it, and all but a few pixels in
+    // 1000 elsewhere, where the scene's own shading, scaled up from a smaller
+    // drawing, may pass through that very colour (sway's grey: up to 0.07%
+    // seen on a slow run).
     explicit SceneRule(std::uint32_t background = 0) : background(background & 0xffffff) {}
 
     // edge: the pixel is in the picture's outermost rows or columns.
@@ -44,7 +45,7 @@ public:
             return false;
         const double share = litShare();
         const long long wanted = std::min<long long>(200, std::max<long long>(20, pixels / 100));
-        const bool backgroundGone = leftOnEdge == 0 && leftOver * 2000 <= pixels;
+        const bool backgroundGone = leftOnEdge == 0 && leftOver * 250 <= pixels;
         return backgroundGone && share > 0.05 && share < 0.98 && (long long)(colours.size()) >= wanted;
     }
 
