@@ -1,9 +1,9 @@
-#include "common/saverrun.h"
 #include "common/scenepixels.h"
 #include "common/xprobe.h"
 #include "common/xsession.h"
 #include "dialogs/qtsettings.h"
 #include "dialogs/xfocus.h"
+#include "saver/driverrun.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -61,13 +61,16 @@ QString fileText(const QString &path)
 // Each driver shape in each mode, on Mesa's own driver told by its overrides
 // to lack what a real one lacks: no crash, no white or uncovered screen, the
 // mode's stand-in for a scene that cannot be drawn, its usual exit code, and
-// one line on standard error naming what was missing.
+// one line on standard error naming what was missing. The same table runs
+// the Linux build (tst_drivers) and the Windows build under wine
+// (tst_winedrivers, show mode): see driverrun.h.
 class TestDrivers : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void cleanupTestCase() { driverrun::tearDown(); }
     void showOnTwoScreens_data() { table(); }
     void showOnTwoScreens();
     void preview_data() { table(); }
@@ -78,6 +81,8 @@ private slots:
 private:
     void table();
     QStringList environmentOf(QStringList environment) const;
+    std::unique_ptr<DriverRun> start(const QStringList &arguments, const QString &displayName,
+                                     const QStringList &environment) const;
 
     QTemporaryDir shaders;   // MESA_SHADER_READ_PATH: the scene's source replaced
     QTemporaryDir dataHome;  // XDG_DATA_HOME, where the shader log goes
@@ -95,8 +100,13 @@ void TestDrivers::table()
 QStringList TestDrivers::environmentOf(QStringList environment) const
 {
     environment.replaceInStrings(QStringLiteral("SHADERS"), shaders.path());
-    environment << QStringLiteral("XDG_DATA_HOME=") + dataHome.path();
     return environment;
+}
+
+std::unique_ptr<DriverRun> TestDrivers::start(const QStringList &arguments, const QString &displayName,
+                                              const QStringList &environment) const
+{
+    return driverrun::start(arguments, displayName, environmentOf(environment), dataHome.path());
 }
 
 // Mesa reads a shader's source from MESA_SHADER_READ_PATH, under the name
@@ -105,14 +115,15 @@ QStringList TestDrivers::environmentOf(QStringList environment) const
 // does not compile takes its place, for a driver whose compiler rejects it.
 void TestDrivers::initTestCase()
 {
+    qInfo("the saver: %s", qPrintable(driverrun::saverName()));
+    driverrun::setUp();
     QVERIFY(shaders.isValid() && dataHome.isValid());
     QTemporaryDir dumped;
     QString sceneSource;
     {
-        VirtualDisplay server({ QSize(160, 120) });
-        QVERIFY(server.isRunning());
-        SaverRun saver({ QStringLiteral("/s") }, server.name(),
-                       { QStringLiteral("MESA_SHADER_DUMP_PATH=") + dumped.path() });
+        const std::unique_ptr<TwoScreens> screens = driverrun::twoScreens();
+        const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/s") }, screens->name(),
+                                                       { QStringLiteral("MESA_SHADER_DUMP_PATH=") + dumped.path() });
         QDeadlineTimer deadline(20000);
         while (sceneSource.isEmpty() && !deadline.hasExpired()) {
             QTest::qWait(100);
@@ -127,6 +138,8 @@ void TestDrivers::initTestCase()
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("void main() { gl_FragColor = undeclaredColour; }\n");
     broken.close();
+    if (!driverrun::runsEveryMode())
+        return;
 
     // The dialog laid out here, with OpenGL, says where its live preview is.
     QCoreApplication::setApplicationName(QStringLiteral("Blobmere"));
@@ -142,52 +155,58 @@ void TestDrivers::showOnTwoScreens()
 {
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, missing);
-    const QList<QSize> sizes{ QSize(320, 240), QSize(256, 192) };
-    VirtualDisplay screens(sizes);
-    QVERIFY(screens.isRunning());
-    XSession x(screens.name());
-    QCOMPARE(x.screenCount(), sizes.size());
+    const std::unique_ptr<TwoScreens> display = driverrun::twoScreens();
+    const QList<ScreenPlace> screens = display->screens();
+    QCOMPARE(screens.size(), 2);
+    XSession x(display->name());
     // A desktop on each screen, to be covered.
-    for (int screen = 0; screen < sizes.size(); ++screen)
-        x.createWindow(QRect(QPoint(0, 0), sizes.at(screen)), screen, hostColour);
+    QList<unsigned long> desktops;
+    for (const ScreenPlace &screen : screens)
+        desktops.append(x.createWindow(screen.rect, screen.xScreen, hostColour));
 
-    SaverRun saver({ QStringLiteral("/s") }, screens.name(), environmentOf(environment));
-    QTRY_COMPARE_WITH_TIMEOUT(x.topLevelWindows().size(), sizes.size(), 20000);
-    for (int screen = 0; screen < sizes.size(); ++screen) {
-        const QRect rect(QPoint(0, 0), sizes.at(screen));
-        const QByteArray where = "screen " + QByteArray::number(screen);
+    const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/s") }, display->name(), environment);
+    QTRY_COMPARE_WITH_TIMEOUT(x.topLevelWindows(driverrun::windowClass()).size(), screens.size(), 30000);
+    for (const ScreenPlace &screen : screens) {
+        const QByteArray where = "screen at " + QByteArray::number(screen.rect.x()) + " of X screen "
+            + QByteArray::number(screen.xScreen);
+        const auto pixels = [&] { return xprobe::grab(x, screen.xScreen, screen.rect); };
         if (missing.isEmpty()) {
             QString why;
-            QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(xprobe::grab(x, screen, rect), hostColour, &why), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(scenepixels::looksLikeScene(pixels(), hostColour, &why),
+                                      qPrintable(where + ": " + why), 30000);
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(x, screen, rect), black), 1.0, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(pixels(), black), 1.0, 30000);
             // Still black a moment later: nothing draws over the cover.
             QTest::qWait(300);
-            QVERIFY2(xprobe::shareOf(xprobe::grab(x, screen, rect), black) == 1.0, where.constData());
+            QVERIFY2(xprobe::shareOf(pixels(), black) == 1.0, where.constData());
         }
     }
-    QVERIFY(saver.isRunning());
-    x.moveMouse(0, 10, 10);
+    QVERIFY(saver->isRunning());
+    x.moveMouse(0, screens.first().rect.x() + 10, 10);
     x.tapKey("a");
-    QVERIFY(saver.waitForExit(10000));
-    QVERIFY(!saver.crashed());
-    QCOMPARE(saver.exitCode(), 0);
-    const QByteArray errors = saver.standardError();
+    QVERIFY(saver->waitForExit(20000));
+    QVERIFY(!saver->crashed());
+    QCOMPARE(saver->exitCode(), 0);
+    const QByteArray errors = saver->standardError();
     if (!missing.isEmpty())
         QVERIFY2(saysCannotDraw(errors, missing), errors.constData());
     else
         QVERIFY2(!errors.contains("cannot draw"), errors.constData());
     // The compiler's own words are in the user's data folder.
     if (missing.contains("shader")) {
-        const QString log = fileText(dataHome.filePath(QStringLiteral("Blobmere/Blobmere.log")));
+        const QString log = fileText(driverrun::shaderLogPath(dataHome.path()));
         QVERIFY2(log.contains(QLatin1String("undeclaredColour")), qPrintable(log));
     }
+    for (unsigned long desktop : desktops)
+        x.destroyWindow(desktop);
 }
 
 // The preview stays unseen in its host, which keeps its own colour, and the
 // run ends with the host.
 void TestDrivers::preview()
 {
+    if (!driverrun::runsEveryMode())
+        QSKIP("the Windows build's preview is not yet in this table");
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, missing);
     VirtualDisplay server({ QSize(640, 480) });
@@ -196,22 +215,22 @@ void TestDrivers::preview()
     const QRect host(0, 0, 320, 240);
     const unsigned long hostWindow = x.createWindow(host, 0, hostColour);
 
-    SaverRun saver({ QStringLiteral("/p"), QString::number(hostWindow) }, server.name(),
-                   environmentOf(environment));
+    const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/p"), QString::number(hostWindow) },
+                                                   server.name(), environment);
     QTRY_VERIFY_WITH_TIMEOUT(!x.children(hostWindow).isEmpty(), 20000);
     if (missing.isEmpty()) {
         QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(xprobe::grab(x, 0, host), hostColour), 20000);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(saysCannotDraw(saver.standardError(), missing), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(saysCannotDraw(saver->standardError(), missing), 20000);
         QTest::qWait(500);
         QCOMPARE(xprobe::shareOf(xprobe::grab(x, 0, host), hostColour), 1.0);
     }
-    QVERIFY(saver.isRunning());
+    QVERIFY(saver->isRunning());
     x.destroyWindow(hostWindow);
-    QVERIFY(saver.waitForExit(10000));
-    QVERIFY(!saver.crashed());
-    QCOMPARE(saver.exitCode(), 0);
-    const QByteArray errors = saver.standardError();
+    QVERIFY(saver->waitForExit(10000));
+    QVERIFY(!saver->crashed());
+    QCOMPARE(saver->exitCode(), 0);
+    const QByteArray errors = saver->standardError();
     QVERIFY2(missing.isEmpty() ? !errors.contains("cannot draw") : saysCannotDraw(errors, missing),
              errors.constData());
 }
@@ -220,13 +239,15 @@ void TestDrivers::preview()
 // scene nor a black or white square there.
 void TestDrivers::configure()
 {
+    if (!driverrun::runsEveryMode())
+        QSKIP("the Windows build's settings dialog is not yet in this table");
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, missing);
     VirtualDisplay server({ QSize(1024, 768) });
     QVERIFY(server.isRunning());
     XSession x(server.name());
 
-    SaverRun saver({ QStringLiteral("/c") }, server.name(), environmentOf(environment));
+    const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/c") }, server.name(), environment);
     XWindow settings;
     QDeadlineTimer deadline(20000);
     while (!settings.id && !deadline.hasExpired()) {
@@ -242,7 +263,7 @@ void TestDrivers::configure()
     if (missing.isEmpty()) {
         QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(previewArea()), 20000);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(saysCannotDraw(saver.standardError(), missing), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(saysCannotDraw(saver->standardError(), missing), 20000);
         QTest::qWait(500);
         const QImage area = previewArea();
         QVERIFY(!scenepixels::looksLikeScene(area));
@@ -251,9 +272,9 @@ void TestDrivers::configure()
     }
     focusXWindow(x, settings.id);
     x.tapKey("Escape");
-    QVERIFY(saver.waitForExit(10000));
-    QVERIFY(!saver.crashed());
-    QCOMPARE(saver.exitCode(), 0);
+    QVERIFY(saver->waitForExit(10000));
+    QVERIFY(!saver->crashed());
+    QCOMPARE(saver->exitCode(), 0);
 }
 
 QTEST_MAIN(TestDrivers)

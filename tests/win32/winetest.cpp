@@ -1,5 +1,6 @@
 #include "winetest.h"
 
+#include "common/environmententries.h"
 #include "common/xsession.h"
 #include "common/scenepixels.h"
 #include "common/xprobe.h"
@@ -12,9 +13,10 @@
 
 #include <X11/Xlib.h>
 
-WineRun::WineRun(const QString &program, const QStringList &arguments, const QString &displayName)
+WineRun::WineRun(const QString &program, const QStringList &arguments, const QString &displayName,
+                 const QStringList &extraEnvironment)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = withEntries(QProcessEnvironment::systemEnvironment(), extraEnvironment);
     if (!displayName.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), displayName);
     process.setProcessEnvironment(environment);
@@ -58,6 +60,12 @@ void WineRun::write(const QByteArray &line)
 {
     process.write(line);
     process.waitForBytesWritten(5000);
+}
+
+QByteArray WineRun::standardError()
+{
+    errors += process.readAllStandardError();
+    return errors;
 }
 
 void restartWineServer()

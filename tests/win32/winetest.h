@@ -13,11 +13,14 @@ class XSession;
 // display, and a look at the screen for the scene.
 
 // A Windows program under wine on the given display. Wine's exit code is the
-// program's; the program never outlives the object.
+// program's; the program never outlives the object. environment holds
+// VAR=value entries to set and bare VAR names to unset (wine passes them on,
+// but no QT_* variable).
 class WineRun
 {
 public:
-    WineRun(const QString &program, const QStringList &arguments, const QString &displayName);
+    WineRun(const QString &program, const QStringList &arguments, const QString &displayName,
+            const QStringList &environment = {});
     ~WineRun();
 
     bool waitForExit(int timeoutMs);
@@ -27,9 +30,12 @@ public:
     // The next line the program prints, or an empty one after timeoutMs.
     QString readLine(int timeoutMs);
     void write(const QByteArray &line);
+    // What the program has written to standard error so far.
+    QByteArray standardError();
 
 private:
     ChildProcess process;
+    QByteArray errors;
 };
 
 // Wine keeps one server per prefix, and its desktop on the display it started
