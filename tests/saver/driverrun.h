@@ -1,12 +1,17 @@
 #ifndef DRIVERRUN_H
 #define DRIVERRUN_H
 
+#include <QImage>
 #include <QList>
 #include <QRect>
+#include <QRgb>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+class XSession;
+struct XWindow;
 
 // The saver of the driver table, started on a display of the test's: the
 // Linux build as a child process (driverrun_linux.cpp), or the Windows build
@@ -31,13 +36,35 @@ struct ScreenPlace
     QRect rect;
 };
 
-// A display with two screens for show mode, ended with the object.
-class TwoScreens
+// A display for one run, ended with the object when it is the test's own.
+class TestDisplay
 {
 public:
-    virtual ~TwoScreens() = default;
+    virtual ~TestDisplay() = default;
     virtual QString name() const = 0;
     virtual QList<ScreenPlace> screens() const = 0;
+};
+
+// A host window for preview mode, filled with a colour of its own; the area
+// goes with the object.
+class PreviewHost
+{
+public:
+    virtual ~PreviewHost() = default;
+    // What /p is given: an X window id, or under wine a Windows handle.
+    virtual QString handle() const = 0;
+    virtual QRgb colour() const = 0;
+    // Whether the saver's window is inside the area.
+    virtual bool holdsSaverWindow() = 0;
+    // The area as the screen shows it.
+    virtual QImage area() = 0;
+    // What the saver's window shows: the area itself on Linux; under wine,
+    // which shows no window of one process inside another's, the drawable
+    // wine keeps for the saver's window off the screen, null while there is
+    // none to be seen.
+    virtual QImage saverPixels() = 0;
+    // Takes the area away, as a host does when it closes its settings.
+    virtual void destroy() = 0;
 };
 
 namespace driverrun {
@@ -48,18 +75,26 @@ QString saverName();
 // The WM_CLASS class of the saver's top-level windows.
 QString windowClass();
 
-// Whether the run covers preview and configure mode too; the wine run does
-// show mode only.
-bool runsEveryMode();
-
 // Before the first run and after the last.
 void setUp();
 void tearDown();
 
-// Two screens side by side: two X screens of a private Xvfb for the Linux
-// build; the two RandR monitors of the test's own display under wine, whose
-// Windows programs see one X screen only.
-std::unique_ptr<TwoScreens> twoScreens();
+// A display with screens of the given sizes: the X screens of a private
+// Xvfb for the Linux build. Under wine, whose Windows programs see one X
+// screen only and whose server belongs to the display it started on, the
+// test's own display, whatever the sizes: the two RandR monitors of
+// tools/with-dummy-monitors.sh, side by side.
+std::unique_ptr<TestDisplay> display(const QList<QSize> &sizes);
+
+// A preview host of 320x240 on the display.
+std::unique_ptr<PreviewHost> previewHost(XSession &x, const QString &displayName);
+
+// Where the settings dialog shows its live preview, within its window; an
+// empty rectangle when it cannot be found out.
+QRect settingsPreviewPlace();
+
+// Presses Escape in the window, given the focus first.
+void pressEscapeIn(XSession &x, const XWindow &window, const QString &displayName);
 
 // The saver with the arguments on the display, with environment entries
 // (VAR=value) added; dataHome is the user's data folder the Linux build is

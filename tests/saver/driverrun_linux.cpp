@@ -1,7 +1,13 @@
 #include "driverrun.h"
 
 #include "common/saverrun.h"
+#include "common/xprobe.h"
 #include "common/xsession.h"
+#include "dialogs/qtsettings.h"
+#include "dialogs/xfocus.h"
+
+#include <QtTest>
+#include <QtWidgets>
 
 namespace {
 
@@ -22,20 +28,46 @@ private:
     SaverRun saver;
 };
 
-const QList<QSize> screenSizes{ QSize(320, 240), QSize(256, 192) };
-
-class XvfbScreens : public TwoScreens
+class XvfbDisplay : public TestDisplay
 {
 public:
-    XvfbScreens() : server(screenSizes) {}
+    explicit XvfbDisplay(const QList<QSize> &sizes) : server(sizes), sizes(sizes) {}
     QString name() const override { return server.name(); }
     QList<ScreenPlace> screens() const override
     {
-        return { { 0, QRect(QPoint(0, 0), screenSizes.at(0)) }, { 1, QRect(QPoint(0, 0), screenSizes.at(1)) } };
+        QList<ScreenPlace> places;
+        for (int screen = 0; screen < sizes.size(); ++screen)
+            places.append({ screen, QRect(QPoint(0, 0), sizes.at(screen)) });
+        return places;
     }
 
 private:
     VirtualDisplay server;
+    const QList<QSize> sizes;
+};
+
+// A plain X window: the saver's window is its child, and shows in it.
+class XHost : public PreviewHost
+{
+public:
+    explicit XHost(XSession &x) : x(x), window(x.createWindow(rect, 0, qRgb(0, 128, 255))) {}
+    ~XHost() override { destroy(); }
+    QString handle() const override { return QString::number(window); }
+    QRgb colour() const override { return qRgb(0, 128, 255); }
+    bool holdsSaverWindow() override { return window && !x.children(window).isEmpty(); }
+    QImage area() override { return xprobe::grab(x, 0, rect); }
+    QImage saverPixels() override { return area(); }
+    void destroy() override
+    {
+        if (window)
+            x.destroyWindow(window);
+        window = 0;
+    }
+
+private:
+    const QRect rect{ 0, 0, 320, 240 };
+    XSession &x;
+    unsigned long window;
 };
 
 } // namespace
@@ -44,13 +76,36 @@ namespace driverrun {
 
 QString saverName() { return QStringLiteral("Linux"); }
 QString windowClass() { return QStringLiteral("Blobmere"); }
-bool runsEveryMode() { return true; }
 void setUp() {}
 void tearDown() {}
 
-std::unique_ptr<TwoScreens> twoScreens()
+std::unique_ptr<TestDisplay> display(const QList<QSize> &sizes)
 {
-    return std::unique_ptr<TwoScreens>(new XvfbScreens);
+    return std::unique_ptr<TestDisplay>(new XvfbDisplay(sizes));
+}
+
+std::unique_ptr<PreviewHost> previewHost(XSession &x, const QString &)
+{
+    return std::unique_ptr<PreviewHost>(new XHost(x));
+}
+
+// The dialog laid out here, with OpenGL, on the test's own display.
+QRect settingsPreviewPlace()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Blobmere"));
+    QtSettings settings(nullptr);
+    settings.show();
+    if (!QTest::qWaitForWindowExposed(&settings))
+        return QRect();
+    QGridLayout *inner = qobject_cast<QGridLayout *>(settings.findChild<QGroupBox *>()->layout());
+    QWidget *preview = inner->itemAtPosition(2, 0)->widget();
+    return QRect(preview->mapTo(&settings, QPoint(0, 0)), preview->size());
+}
+
+void pressEscapeIn(XSession &x, const XWindow &window, const QString &)
+{
+    focusXWindow(x, window.id);
+    x.tapKey("Escape");
 }
 
 std::unique_ptr<DriverRun> start(const QStringList &arguments, const QString &displayName,

@@ -1,8 +1,6 @@
 #include "common/scenepixels.h"
 #include "common/xprobe.h"
 #include "common/xsession.h"
-#include "dialogs/qtsettings.h"
-#include "dialogs/xfocus.h"
 #include "saver/driverrun.h"
 
 #include <QtTest>
@@ -63,7 +61,7 @@ QString fileText(const QString &path)
 // mode's stand-in for a scene that cannot be drawn, its usual exit code, and
 // one line on standard error naming what was missing. The same table runs
 // the Linux build (tst_drivers) and the Windows build under wine
-// (tst_winedrivers, show mode): see driverrun.h.
+// (tst_winedrivers): see driverrun.h.
 class TestDrivers : public QObject
 {
     Q_OBJECT
@@ -121,7 +119,7 @@ void TestDrivers::initTestCase()
     QTemporaryDir dumped;
     QString sceneSource;
     {
-        const std::unique_ptr<TwoScreens> screens = driverrun::twoScreens();
+        const std::unique_ptr<TestDisplay> screens = driverrun::display({ QSize(160, 120) });
         const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/s") }, screens->name(),
                                                        { QStringLiteral("MESA_SHADER_DUMP_PATH=") + dumped.path() });
         QDeadlineTimer deadline(20000);
@@ -138,24 +136,18 @@ void TestDrivers::initTestCase()
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("void main() { gl_FragColor = undeclaredColour; }\n");
     broken.close();
-    if (!driverrun::runsEveryMode())
-        return;
 
-    // The dialog laid out here, with OpenGL, says where its live preview is.
-    QCoreApplication::setApplicationName(QStringLiteral("Blobmere"));
-    QtSettings settings(nullptr);
-    settings.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&settings));
-    QGridLayout *inner = qobject_cast<QGridLayout *>(settings.findChild<QGroupBox *>()->layout());
-    QWidget *preview = inner->itemAtPosition(2, 0)->widget();
-    previewPlace = QRect(preview->mapTo(&settings, QPoint(0, 0)), preview->size());
+    // The dialog laid out with OpenGL says where its live preview is.
+    previewPlace = driverrun::settingsPreviewPlace();
+    QVERIFY2(!previewPlace.isEmpty(), "the settings dialog's preview place is unknown");
 }
 
 void TestDrivers::showOnTwoScreens()
 {
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, missing);
-    const std::unique_ptr<TwoScreens> display = driverrun::twoScreens();
+    const std::unique_ptr<TestDisplay> display =
+        driverrun::display({ QSize(320, 240), QSize(256, 192) });
     const QList<ScreenPlace> screens = display->screens();
     QCOMPARE(screens.size(), 2);
     XSession x(display->name());
@@ -205,29 +197,30 @@ void TestDrivers::showOnTwoScreens()
 // run ends with the host.
 void TestDrivers::preview()
 {
-    if (!driverrun::runsEveryMode())
-        QSKIP("the Windows build's preview is not yet in this table");
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, missing);
-    VirtualDisplay server({ QSize(640, 480) });
-    QVERIFY(server.isRunning());
-    XSession x(server.name());
-    const QRect host(0, 0, 320, 240);
-    const unsigned long hostWindow = x.createWindow(host, 0, hostColour);
+    const std::unique_ptr<TestDisplay> display = driverrun::display({ QSize(640, 480) });
+    XSession x(display->name());
+    const std::unique_ptr<PreviewHost> host = driverrun::previewHost(x, display->name());
+    QVERIFY2(!host->handle().isEmpty(), "no preview host");
 
-    const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/p"), QString::number(hostWindow) },
-                                                   server.name(), environment);
-    QTRY_VERIFY_WITH_TIMEOUT(!x.children(hostWindow).isEmpty(), 20000);
+    const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/p"), host->handle() },
+                                                   display->name(), environment);
+    QTRY_VERIFY_WITH_TIMEOUT(host->holdsSaverWindow(), 30000);
     if (missing.isEmpty()) {
-        QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(xprobe::grab(x, 0, host), hostColour), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(host->saverPixels(), host->colour()), 30000);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(saysCannotDraw(saver->standardError(), missing), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(saysCannotDraw(saver->standardError(), missing), 30000);
         QTest::qWait(500);
-        QCOMPARE(xprobe::shareOf(xprobe::grab(x, 0, host), hostColour), 1.0);
+        QCOMPARE(xprobe::shareOf(host->area(), host->colour()), 1.0);
+        // Nothing of the saver's is seen: no scene, no white square.
+        const QImage shown = host->saverPixels();
+        QVERIFY(!scenepixels::looksLikeScene(shown, host->colour()));
+        QVERIFY2(shown.isNull() || xprobe::shareOf(shown, white) < 0.2, "white where the preview is");
     }
     QVERIFY(saver->isRunning());
-    x.destroyWindow(hostWindow);
-    QVERIFY(saver->waitForExit(10000));
+    host->destroy();
+    QVERIFY(saver->waitForExit(20000));
     QVERIFY(!saver->crashed());
     QCOMPARE(saver->exitCode(), 0);
     const QByteArray errors = saver->standardError();
@@ -239,19 +232,16 @@ void TestDrivers::preview()
 // scene nor a black or white square there.
 void TestDrivers::configure()
 {
-    if (!driverrun::runsEveryMode())
-        QSKIP("the Windows build's settings dialog is not yet in this table");
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, missing);
-    VirtualDisplay server({ QSize(1024, 768) });
-    QVERIFY(server.isRunning());
-    XSession x(server.name());
+    const std::unique_ptr<TestDisplay> display = driverrun::display({ QSize(1024, 768) });
+    XSession x(display->name());
 
-    const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/c") }, server.name(), environment);
+    const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/c") }, display->name(), environment);
     XWindow settings;
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(30000);
     while (!settings.id && !deadline.hasExpired()) {
-        for (const XWindow &window : x.topLevelWindows()) {
+        for (const XWindow &window : x.topLevelWindows(driverrun::windowClass())) {
             if (window.title == QLatin1String("Settings"))
                 settings = window;
         }
@@ -261,18 +251,17 @@ void TestDrivers::configure()
     QVERIFY(x.ping(settings.id));
     const auto previewArea = [&] { return x.windowImage(settings.id).copy(previewPlace); };
     if (missing.isEmpty()) {
-        QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(previewArea()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(previewArea()), 30000);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(saysCannotDraw(saver->standardError(), missing), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(saysCannotDraw(saver->standardError(), missing), 30000);
         QTest::qWait(500);
         const QImage area = previewArea();
         QVERIFY(!scenepixels::looksLikeScene(area));
         QVERIFY2(xprobe::shareOf(area, black) < 0.2, "black where the preview was");
         QVERIFY2(xprobe::shareOf(area, white) < 0.2, "white where the preview was");
     }
-    focusXWindow(x, settings.id);
-    x.tapKey("Escape");
-    QVERIFY(saver->waitForExit(10000));
+    driverrun::pressEscapeIn(x, settings, display->name());
+    QVERIFY(saver->waitForExit(20000));
     QVERIFY(!saver->crashed());
     QCOMPARE(saver->exitCode(), 0);
 }

@@ -17,6 +17,9 @@
 //                                  to take the area away and report the end
 //     previewhost SCR --stale      destroy the area first, then start the saver
 //                                  with its (now stale) handle
+//     previewhost --host-only      start nothing: say "handle HWND" (decimal)
+//                                  for a saver started elsewhere, and on
+//                                  "destroy" take the area away and say "destroyed"
 
 #include <windows.h>
 
@@ -141,11 +144,12 @@ DWORD WINAPI readCommands(void *mainThread)
 int wmain(int argc, wchar_t **argv)
 {
     if (argc < 2) {
-        say("usage: previewhost SCR [--stale]");
+        say("usage: previewhost SCR [--stale] | previewhost --host-only");
         return 2;
     }
     const std::wstring saver = argv[1];
     const bool stale = argc > 2 && std::wstring(argv[2]) == L"--stale";
+    const bool hostOnly = saver == L"--host-only";
 
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
@@ -174,7 +178,11 @@ int wmain(int argc, wchar_t **argv)
         return 0;
     }
 
-    const PROCESS_INFORMATION process = startSaver(saver, area);
+    PROCESS_INFORMATION process = {};
+    if (hostOnly)
+        say("handle " + std::to_string(reinterpret_cast<std::uintptr_t>(area)));
+    else
+        process = startSaver(saver, area);
     CreateThread(nullptr, 0, readCommands,
                  reinterpret_cast<void *>(std::uintptr_t(GetCurrentThreadId())), 0, nullptr);
     for (;;) {
@@ -191,7 +199,10 @@ int wmain(int argc, wchar_t **argv)
     // Closing the settings takes the preview area, and with it the saver's
     // window, away.
     DestroyWindow(area);
-    reportExit(process, 15000);
+    if (hostOnly)
+        say("destroyed");
+    else
+        reportExit(process, 15000);
     DestroyWindow(host);
     return 0;
 }
