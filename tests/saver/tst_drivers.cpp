@@ -4,7 +4,6 @@
 #include "saver/driverrun.h"
 
 #include <QtTest>
-#include <QtWidgets>
 
 namespace {
 
@@ -48,6 +47,22 @@ bool saysCannotDraw(const QByteArray &errors, const char *missing)
     return errors.count(QByteArray("cannot draw the scene, ") + missing) == 1;
 }
 
+// Whether the run ends by itself within 20 s, with code 0 and no crash;
+// otherwise says how it ended and what it wrote on standard error.
+bool endsWithZero(DriverRun &saver)
+{
+    if (!saver.waitForExit(20000)) {
+        qWarning("still running");
+        return false;
+    }
+    if (saver.crashed() || saver.exitCode() != 0) {
+        qWarning("ended with %d%s; standard error:\n%s", saver.exitCode(), saver.crashed() ? ", crashed" : "",
+                 saver.standardError().constData());
+        return false;
+    }
+    return true;
+}
+
 QString fileText(const QString &path)
 {
     QFile file(path);
@@ -83,7 +98,7 @@ private:
                                      const QStringList &environment) const;
 
     QTemporaryDir shaders;   // MESA_SHADER_READ_PATH: the scene's source replaced
-    QTemporaryDir dataHome;  // XDG_DATA_HOME, where the shader log goes
+    QTemporaryDir dataHome;  // XDG_DATA_HOME of the Linux build, where its shader log goes
     QRect previewPlace;      // the live preview's place in the settings dialog
 };
 
@@ -176,9 +191,7 @@ void TestDrivers::showOnTwoScreens()
     QVERIFY(saver->isRunning());
     x.moveMouse(0, screens.first().rect.x() + 10, 10);
     x.tapKey("a");
-    QVERIFY(saver->waitForExit(20000));
-    QVERIFY(!saver->crashed());
-    QCOMPARE(saver->exitCode(), 0);
+    QVERIFY(endsWithZero(*saver));
     const QByteArray errors = saver->standardError();
     if (!missing.isEmpty())
         QVERIFY2(saysCannotDraw(errors, missing), errors.constData());
@@ -220,9 +233,7 @@ void TestDrivers::preview()
     }
     QVERIFY(saver->isRunning());
     host->destroy();
-    QVERIFY(saver->waitForExit(20000));
-    QVERIFY(!saver->crashed());
-    QCOMPARE(saver->exitCode(), 0);
+    QVERIFY(endsWithZero(*saver));
     const QByteArray errors = saver->standardError();
     QVERIFY2(missing.isEmpty() ? !errors.contains("cannot draw") : saysCannotDraw(errors, missing),
              errors.constData());
@@ -261,9 +272,7 @@ void TestDrivers::configure()
         QVERIFY2(xprobe::shareOf(area, white) < 0.2, "white where the preview was");
     }
     driverrun::pressEscapeIn(x, settings, display->name());
-    QVERIFY(saver->waitForExit(20000));
-    QVERIFY(!saver->crashed());
-    QCOMPARE(saver->exitCode(), 0);
+    QVERIFY(endsWithZero(*saver));
 }
 
 QTEST_MAIN(TestDrivers)
