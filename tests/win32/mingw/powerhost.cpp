@@ -18,10 +18,9 @@
 // copies into the receiving process. Wine passes lParam of this message on
 // unchanged, so the setting is written into the saver's own memory first.
 
-#include <windows.h>
+#include "saverhost.h"
 
-#include <cstdint>
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -33,12 +32,6 @@ namespace {
 // 2 dimmed.
 const GUID consoleDisplayState = { 0x6fe69556, 0x704a, 0x47a0,
                                    { 0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47 } };
-
-void say(const std::string &line)
-{
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 struct SaverWindows
 {
@@ -124,16 +117,7 @@ int wmain(int argc, wchar_t **argv)
         say("usage: powerhost SCR");
         return 2;
     }
-    const std::wstring saver = argv[1];
-    std::wstring commandLine = L"\"" + saver + L"\" /s";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(saver.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
-        say("nostart " + std::to_string(GetLastError()));
-        return 1;
-    }
+    const PROCESS_INFORMATION process = startSaver(argv[1], L"/s");
 
     std::string line;
     while (std::getline(std::cin, line)) {
