@@ -66,6 +66,8 @@ double wallNow()
 
 // The Linux process wine runs the saver in: the one whose environment names
 // this run's trace file and whose command names the saver, not powerhost.
+// Its CPU time is read from /proc: what wine's GetProcessTimes reports of
+// another process stays far below what the saver uses.
 qint64 saverProcessId(const QString &traceSetting)
 {
     QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);

@@ -2,14 +2,13 @@
 // starts "SCR /s", tells the saver's windows that the console's displays went
 // off, on or dimmed as Windows does (WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE,
 // GUID_CONSOLE_DISPLAY_STATE), and reports what the Windows API says of the
-// saver. Commands on standard input, one answer line each:
+// saver's windows. Commands on standard input, one answer line each:
 //
 //     windows             "windows N" after one line per visible top-level window
 //                         of the saver's: "window X Y W H topmost" (or "normal"),
 //                         by its extended style's WS_EX_TOPMOST
 //     display STATE       STATE off, on or dimmed, sent to each of those
 //                         windows: "sent N" when each took it, "unsent ERROR"
-//     cpu                 "cpu MS", the saver's CPU time so far, all its threads
 //     wait MS             "exit CODE" once the saver ends, or "running" after MS
 //
 // The saver is ended when standard input closes.
@@ -98,17 +97,6 @@ void sendDisplayState(const PROCESS_INFORMATION &saver, DWORD state)
                                  : "sent " + std::to_string(windows.size()));
 }
 
-long long cpuMilliseconds(HANDLE process)
-{
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
-        return -1;
-    const auto ticks = [](const FILETIME &t) {
-        return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
-    };
-    return (ticks(kernel) + ticks(user)) / 10000;
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -128,8 +116,6 @@ int wmain(int argc, wchar_t **argv)
         } else if (line.rfind("display ", 0) == 0) {
             const std::string state = line.substr(8);
             sendDisplayState(process, state == "off" ? 0 : state == "dimmed" ? 2 : 1);
-        } else if (line == "cpu") {
-            say("cpu " + std::to_string(cpuMilliseconds(process.hProcess)));
         } else if (line.rfind("wait ", 0) == 0) {
             if (WaitForSingleObject(process.hProcess, std::stoul(line.substr(5))) == WAIT_OBJECT_0) {
                 DWORD code = 0;
