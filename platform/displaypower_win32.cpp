@@ -53,6 +53,8 @@ struct DisplayStateWatch::Private : public QAbstractNativeEventFilter
     std::function<void(const QString &, bool)> onChange;
     bool displaysOn = true;
     QHash<HWND, HPOWERNOTIFY> registrations;
+    // Ends the windows' connections with the watch, which may go first.
+    QObject lifetime;
 };
 
 DisplayStateWatch::DisplayStateWatch(std::function<void(const QString &, bool)> onChange)
@@ -81,7 +83,7 @@ void DisplayStateWatch::watch(QWidget *window)
         return;
     d->registrations.insert(hwnd, registration);
     // A destroyed window's registration is let go with it.
-    QObject::connect(window, &QObject::destroyed, [this, hwnd] {
+    QObject::connect(window, &QObject::destroyed, &d->lifetime, [this, hwnd] {
         UnregisterPowerSettingNotification(d->registrations.take(hwnd));
     });
 }

@@ -72,4 +72,13 @@ void mark(const char *phase, int x, int y, int width, int height)
     write(phase, rect);
 }
 
+void mark(const char *phase, double value)
+{
+    if (!traceFile())
+        return;
+    char number[32];
+    std::snprintf(number, sizeof number, " %.3f", value);
+    write(phase, number);
+}
+
 } // namespace phasetrace

@@ -16,6 +16,11 @@ void mark(const char *phase);
 // pixels will show.
 void mark(const char *phase, int x, int y, int width, int height);
 
+// A mark with a number, to the thousandth: each frame's animation time,
+// which tells a test when frames were drawn and whether the animation kept
+// its time while none were.
+void mark(const char *phase, double value);
+
 // Marks its phase when it goes: declared before an object, it tells when
 // that object's destruction has ended.
 class MarkAtEnd

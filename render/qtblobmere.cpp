@@ -219,6 +219,7 @@ void QtBlobmere::paintGL()
     // last column (and an odd height its top row) outside it, never drawn.
     glViewport(0, 0, pixels.width(), pixels.height());
     const float time = animationTime(animationClock.elapsed());
+    phasetrace::mark("frame", time);
     // Uniforms of a program that failed to build would change nothing, and Qt
     // would complain about each one on every frame.
     const bool linked = shaderProgram->isLinked();

@@ -39,9 +39,9 @@ void ScreenCovers::cover(QScreen *screen)
     // Where the scene cannot be drawn the screen is covered in black by a
     // plain window that hands its input to the QtMain; so is a screen whose
     // render widget finds out only once its context is made.
-    const bool drawable = openGLAvailable(screen);
+    cover.drawable = sceneDrawableOn(screen);
     phasetrace::mark("opengl checked");
-    if (!drawable) {
+    if (!cover.drawable) {
         cover.black.reset(new QtBlackCover(cover.main.get()));
     } else {
         QtMain *main = cover.main.get();
@@ -53,6 +53,20 @@ void ScreenCovers::cover(QScreen *screen)
     connect(screen, &QScreen::geometryChanged, this, [this, screen] { fit(screen); });
     connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this, screen] { fit(screen); });
     covers.push_back(std::move(cover));
+}
+
+// The screens of one virtual desktop (the monitors of one X screen, the
+// outputs of a Wayland compositor, the monitors of Windows) share one
+// display connection and its OpenGL: it is asked once, and a screen added
+// later is covered without building the scene's program again.
+bool ScreenCovers::sceneDrawableOn(QScreen *screen) const
+{
+    const QList<QScreen *> siblings = screen->virtualSiblings();
+    for (const Cover &cover : covers) {
+        if (siblings.contains(cover.screen))
+            return cover.drawable;
+    }
+    return openGLAvailable(screen);
 }
 
 void ScreenCovers::showOn(QWidget *shown, QScreen *screen)

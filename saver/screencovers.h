@@ -14,11 +14,11 @@ class QtBlackCover;
 class QtMain;
 
 // Show mode's windows: one full-screen QtMain on each screen, or, where
-// OpenGL cannot draw the scene there, a black cover standing in for it. Follows the screens while the
-// run lasts: a screen added is covered at once, a screen removed takes its
-// window with it, and a screen whose place, size or scale changes is filled
-// again. When the system switches the displays off, the windows stop drawing
-// until they come back on.
+// OpenGL cannot draw the scene there, a black cover standing in for it.
+// Follows the screens while the run lasts: a screen added is covered at
+// once, a screen removed takes its window with it, and a screen whose place,
+// size or scale changes is filled again. When the system switches the
+// displays off, the windows stop drawing until they come back on.
 class ScreenCovers : public QObject
 {
     Q_OBJECT
@@ -35,10 +35,12 @@ private:
         QScreen *screen = nullptr;
         std::unique_ptr<QtMain> main;
         std::unique_ptr<QtBlackCover> black;    // only where the scene cannot be drawn
+        bool drawable = false;                  // what the OpenGL check said of the screen
         QWidget *shown() const;
     };
 
     void cover(QScreen *screen);
+    bool sceneDrawableOn(QScreen *screen) const;
     void showOn(QWidget *shown, QScreen *screen);
     void coverInBlack(QtMain *main);
     void uncover(QScreen *screen);

@@ -37,10 +37,11 @@ bool takesQtEnvironment();
 // does (under wine it is one of several).
 bool cpuTimeIsTheSavers();
 
-// Whether its windows follow monitors that change while it runs. Under wine
-// the Windows build's do not yet: they stay where the monitors were when
-// RandR adds, removes, resizes or moves one.
-bool followsMonitorChanges();
+// Called after the test changed the monitors with RandR. The Linux build
+// hears of it from the X server. Wine updates the monitors Windows programs
+// see but sends no display-change message, so the Windows build is sent
+// the messages Windows would send.
+void monitorsChanged();
 
 // Before the first run and after the last: wine keeps a server per prefix.
 void setUp();

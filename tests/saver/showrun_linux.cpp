@@ -30,7 +30,7 @@ namespace showrun {
 QString saverName() { return QStringLiteral("Linux"); }
 QString windowClass() { return QStringLiteral("Blobmere"); }
 bool takesQtEnvironment() { return true; }
-bool followsMonitorChanges() { return true; }
+void monitorsChanged() {}
 bool cpuTimeIsTheSavers() { return true; }
 void setUp() {}
 void tearDown() {}

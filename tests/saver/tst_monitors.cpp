@@ -161,8 +161,6 @@ void TestMonitors::followsTheMonitors()
     QFETCH(bool, opengl);
     QFETCH(QString, before);
     QFETCH(QString, change);
-    if (!change.isEmpty() && !showrun::followsMonitorChanges())
-        QSKIP("this build's windows do not follow changing monitors yet");
     XSession x;
     QVERIFY(x.isOpen());
     QCOMPARE(x.screenCount(), 1);
@@ -180,9 +178,10 @@ void TestMonitors::followsTheMonitors()
 
     if (!change.isEmpty()) {
         QVERIFY(xrandr(change));
-        const QList<QRect> monitors = activeMonitors();
         QElapsedTimer sinceChange;
         sinceChange.start();
+        showrun::monitorsChanged();
+        const QList<QRect> monitors = activeMonitors();
         QTRY_VERIFY2_WITH_TIMEOUT(covers(x, monitors, opengl, &why), qPrintable(why), 10000);
         qInfo("covered %lld ms after the change", sinceChange.elapsed());
     }

@@ -26,10 +26,16 @@ namespace showrun {
 QString saverName() { return QStringLiteral("Windows under wine"); }
 QString windowClass() { return QStringLiteral("blobmere.scr"); }
 bool takesQtEnvironment() { return false; }
-bool followsMonitorChanges() { return false; }
 bool cpuTimeIsTheSavers() { return false; }
 void setUp() { restartWineServer(); }
 void tearDown() { restartWineServer(); }
+
+void monitorsChanged()
+{
+    WineRun sender(QStringLiteral(BLOBMERE_DISPLAYCHANGE), {}, QString());
+    if (!sender.waitForExit(20000) || sender.exitCode() != 0)
+        qWarning("the display-change messages were not delivered");
+}
 
 std::unique_ptr<ShowRun> start(const QStringList &)
 {

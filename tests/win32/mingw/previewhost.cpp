@@ -21,9 +21,9 @@
 //                                  for a saver started elsewhere, and on
 //                                  "destroy" take the area away and say "destroyed"
 
-#include <windows.h>
+#include "saverhost.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <iostream>
 #include <string>
 
@@ -32,12 +32,6 @@ namespace {
 const wchar_t hostClass[] = L"BlobmerePreviewHost";
 const UINT reportMessage = WM_APP + 1;
 const UINT destroyMessage = WM_APP + 2;
-
-void say(const std::string &line)
-{
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 std::string rectText(const RECT &rect)
 {
@@ -61,19 +55,9 @@ void pump(DWORD milliseconds)
     }
 }
 
-PROCESS_INFORMATION startSaver(const std::wstring &saver, HWND area)
+PROCESS_INFORMATION startPreview(const std::wstring &saver, HWND area)
 {
-    std::wstring commandLine = L"\"" + saver + L"\" /p "
-        + std::to_wstring(reinterpret_cast<std::uintptr_t>(area));
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(saver.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
-        say("nostart " + std::to_string(GetLastError()));
-        ExitProcess(1);
-    }
-    return process;
+    return startSaver(saver, L"/p " + std::to_wstring(reinterpret_cast<std::uintptr_t>(area)));
 }
 
 // Waits for the saver to end, handling this thread's messages meanwhile.
@@ -172,7 +156,7 @@ int wmain(int argc, wchar_t **argv)
 
     if (stale) {
         DestroyWindow(area);
-        const PROCESS_INFORMATION process = startSaver(saver, area);
+        const PROCESS_INFORMATION process = startPreview(saver, area);
         reportExit(process, 20000);
         DestroyWindow(host);
         return 0;
@@ -182,7 +166,7 @@ int wmain(int argc, wchar_t **argv)
     if (hostOnly)
         say("handle " + std::to_string(reinterpret_cast<std::uintptr_t>(area)));
     else
-        process = startSaver(saver, area);
+        process = startPreview(saver, area);
     CreateThread(nullptr, 0, readCommands,
                  reinterpret_cast<void *>(std::uintptr_t(GetCurrentThreadId())), 0, nullptr);
     for (;;) {

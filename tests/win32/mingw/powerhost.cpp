@@ -1,0 +1,134 @@
+// Plays Windows' part towards a running saver in show mode, under wine: it
+// starts "SCR /s", tells the saver's windows that the console's displays went
+// off, on or dimmed as Windows does (WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE,
+// GUID_CONSOLE_DISPLAY_STATE), and reports what the Windows API says of the
+// saver's windows. Commands on standard input, one answer line each:
+//
+//     windows             "windows N" after one line per visible top-level window
+//                         of the saver's: "window X Y W H topmost" (or "normal"),
+//                         by its extended style's WS_EX_TOPMOST
+//     display STATE       STATE off, on or dimmed, sent to each of those
+//                         windows: "sent N" when each took it, "unsent ERROR"
+//     wait MS             "exit CODE" once the saver ends, or "running" after MS
+//
+// The saver is ended when standard input closes.
+//
+// The notification's data travels behind a pointer in lParam, which Windows
+// copies into the receiving process. Wine passes lParam of this message on
+// unchanged, so the setting is written into the saver's own memory first.
+
+#include "saverhost.h"
+
+#include <cstddef>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// {6FE69556-704A-47A0-8F24-C28D936FDA47}; its data, one DWORD: 0 off, 1 on,
+// 2 dimmed.
+const GUID consoleDisplayState = { 0x6fe69556, 0x704a, 0x47a0,
+                                   { 0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47 } };
+
+struct SaverWindows
+{
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collect(HWND window, LPARAM context)
+{
+    auto *windows = reinterpret_cast<SaverWindows *>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == windows->processId && IsWindowVisible(window))
+        windows->found.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> saverWindows(DWORD processId)
+{
+    SaverWindows windows{ processId, {} };
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&windows));
+    return windows.found;
+}
+
+void reportWindows(DWORD processId)
+{
+    const std::vector<HWND> windows = saverWindows(processId);
+    for (HWND window : windows) {
+        RECT rect = {};
+        GetWindowRect(window, &rect);
+        const bool topmost = GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST;
+        say("window " + std::to_string(rect.left) + " " + std::to_string(rect.top) + " "
+            + std::to_string(rect.right - rect.left) + " " + std::to_string(rect.bottom - rect.top)
+            + (topmost ? " topmost" : " normal"));
+    }
+    say("windows " + std::to_string(windows.size()));
+}
+
+// The setting as the system would hand it over, placed in the saver's memory.
+void sendDisplayState(const PROCESS_INFORMATION &saver, DWORD state)
+{
+    const SIZE_T size = offsetof(POWERBROADCAST_SETTING, Data) + sizeof(DWORD);
+    std::vector<unsigned char> bytes(size);
+    auto *setting = reinterpret_cast<POWERBROADCAST_SETTING *>(bytes.data());
+    setting->PowerSetting = consoleDisplayState;
+    setting->DataLength = sizeof(DWORD);
+    std::memcpy(setting->Data, &state, sizeof state);
+
+    void *there = VirtualAllocEx(saver.hProcess, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!there || !WriteProcessMemory(saver.hProcess, there, bytes.data(), size, nullptr)) {
+        say("unsent " + std::to_string(GetLastError()));
+        return;
+    }
+    const std::vector<HWND> windows = saverWindows(saver.dwProcessId);
+    DWORD error = 0;
+    for (HWND window : windows) {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE,
+                                 reinterpret_cast<LPARAM>(there), SMTO_ABORTIFHUNG, 10000, &result))
+            error = GetLastError() ? GetLastError() : ERROR_TIMEOUT;
+    }
+    VirtualFreeEx(saver.hProcess, there, 0, MEM_RELEASE);
+    say(error || windows.empty() ? "unsent " + std::to_string(error)
+                                 : "sent " + std::to_string(windows.size()));
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t **argv)
+{
+    if (argc < 2) {
+        say("usage: powerhost SCR");
+        return 2;
+    }
+    const PROCESS_INFORMATION process = startSaver(argv[1], L"/s");
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == "windows") {
+            reportWindows(process.dwProcessId);
+        } else if (line.rfind("display ", 0) == 0) {
+            const std::string state = line.substr(8);
+            sendDisplayState(process, state == "off" ? 0 : state == "dimmed" ? 2 : 1);
+        } else if (line.rfind("wait ", 0) == 0) {
+            if (WaitForSingleObject(process.hProcess, std::stoul(line.substr(5))) == WAIT_OBJECT_0) {
+                DWORD code = 0;
+                GetExitCodeProcess(process.hProcess, &code);
+                say("exit " + std::to_string(code));
+            } else {
+                say("running");
+            }
+        } else {
+            say("unknown " + line);
+        }
+    }
+    if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 99);
+    return 0;
+}

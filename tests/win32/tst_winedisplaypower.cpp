@@ -1,0 +1,245 @@
+// The Windows build of the saver in show mode, under wine, told by a stand-in
+// for Windows (powerhost.exe) that the console's displays went off, on or
+// dimmed, as Windows tells the windows that registered for the console
+// display state. The notification reaches the real Blobmere.scr's own
+// windows: its data is written into the saver's memory, since the pointer in
+// the message cannot cross processes.
+//
+// What the saver does is read from outside it: the frames it draws and the
+// animation time of each from its trace file (BLOBMERE_TRACE), its CPU time
+// from /proc, and its windows' extended style through the Windows API.
+
+#include "winetest.h"
+
+#include "common/cputime.h"
+#include "common/xsession.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString windowsSaver = QStringLiteral(BLOBMERE_WINDOWS_SCR);
+const QString powerHost = QStringLiteral(BLOBMERE_POWERHOST);
+// How long the saver's cost is measured in each state: long enough that the
+// clock ticks of a shared machine's other work do not decide the comparison.
+const int spanMs = 8000;
+
+// One frame from the trace: the wall-clock second it was drawn at and the
+// animation time it showed.
+struct Frame
+{
+    double wall = 0;
+    double animation = 0;
+};
+
+QList<Frame> framesIn(const QString &tracePath)
+{
+    QFile file(tracePath);
+    QList<Frame> frames;
+    if (!file.open(QIODevice::ReadOnly))
+        return frames;
+    // "<wall> <cpu> frame <animation>", lines ending in CR LF under wine.
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() == 4 && words.at(2) == "frame")
+            frames.append({ words.at(0).toDouble(), words.at(3).toDouble() });
+    }
+    return frames;
+}
+
+QList<Frame> framesBetween(const QList<Frame> &frames, double from, double to)
+{
+    QList<Frame> between;
+    for (const Frame &frame : frames) {
+        if (frame.wall >= from && frame.wall < to)
+            between.append(frame);
+    }
+    return between;
+}
+
+double wallNow()
+{
+    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
+}
+
+// The Linux process wine runs the saver in: the one whose environment names
+// this run's trace file and whose command names the saver, not powerhost.
+// Its CPU time is read from /proc: what wine's GetProcessTimes reports of
+// another process stays far below what the saver uses.
+qint64 saverProcessId(const QString &traceSetting)
+{
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        const QString dir = processes.next();
+        bool isNumber = false;
+        const qint64 pid = QFileInfo(dir).fileName().toLongLong(&isNumber);
+        if (!isNumber)
+            continue;
+        QFile environ(dir + QStringLiteral("/environ"));
+        QFile cmdline(dir + QStringLiteral("/cmdline"));
+        if (!environ.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray command = cmdline.readAll().split('\0').value(0).toLower();
+        if (environ.readAll().split('\0').contains(traceSetting.toLocal8Bit())
+            && command.endsWith("blobmere.scr"))
+            return pid;
+    }
+    return -1;
+}
+
+// The saver started in show mode by powerhost, with its trace in a folder
+// of its own.
+class PowerRun
+{
+public:
+    explicit PowerRun(const QString &displayName)
+        : tracePath(folder.filePath(QStringLiteral("trace")))
+        , traceSetting(QStringLiteral("BLOBMERE_TRACE=Z:") + tracePath)
+    {
+        qputenv("BLOBMERE_TRACE", traceSetting.section(QLatin1Char('='), 1).toLocal8Bit());
+        host.reset(new WineRun(powerHost, { windowsSaver }, displayName));
+        qunsetenv("BLOBMERE_TRACE");
+    }
+
+    QString ask(const QByteArray &command)
+    {
+        host->write(command + '\n');
+        return host->readLine(30000);
+    }
+
+    QTemporaryDir folder;
+    const QString tracePath;
+    const QString traceSetting;
+    QScopedPointer<WineRun> host;
+};
+
+} // namespace
+
+class TestWineDisplayPower : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void topmostWindows();
+    void displayState_data();
+    void displayState();
+
+private:
+    bool startSaver(PowerRun &run, qint64 *pid);
+    void endWithKey(PowerRun &run);
+
+    QScopedPointer<VirtualDisplay> server;
+    QScopedPointer<XSession> x;
+    const QRect screen = QRect(0, 0, 640, 480);
+};
+
+void TestWineDisplayPower::initTestCase()
+{
+    QVERIFY2(QFileInfo::exists(windowsSaver), qPrintable(windowsSaver + " is missing: run tools/build-windows.sh"));
+    QVERIFY(QFileInfo::exists(powerHost));
+    server.reset(new VirtualDisplay({ screen.size() }));
+    QVERIFY(server->isRunning());
+    x.reset(new XSession(server->name()));
+    QVERIFY(x->isOpen());
+    restartWineServer();
+}
+
+void TestWineDisplayPower::cleanupTestCase()
+{
+    restartWineServer();
+}
+
+// Started, its first frames drawn, and the Linux process found.
+bool TestWineDisplayPower::startSaver(PowerRun &run, qint64 *pid)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (framesIn(run.tracePath).size() < 10 && clock.elapsed() < 60000)
+        QTest::qWait(200);
+    *pid = saverProcessId(run.traceSetting);
+    return framesIn(run.tracePath).size() >= 10 && *pid > 0;
+}
+
+// A key ends the saver with code 0, whatever state the displays are in.
+void TestWineDisplayPower::endWithKey(PowerRun &run)
+{
+    x->tapKey("a");
+    QCOMPARE(run.ask("wait 30000"), QStringLiteral("exit 0"));
+}
+
+// Each show-mode window is topmost (WS_EX_TOPMOST), as Windows' own savers
+// are, so that no window another program keeps on top stays over the scene.
+// Wine stacks the saver above such a window either way, so only the style
+// itself can show the fault.
+void TestWineDisplayPower::topmostWindows()
+{
+    PowerRun run(server->name());
+    qint64 pid = 0;
+    QVERIFY2(startSaver(run, &pid), "the saver drew no frames");
+    QCOMPARE(run.ask("windows"), QStringLiteral("window 0 0 640 480 topmost"));
+    QCOMPARE(run.host->readLine(10000), QStringLiteral("windows 1"));
+    endWithKey(run);
+}
+
+void TestWineDisplayPower::displayState_data()
+{
+    QTest::addColumn<QStringList>("states");
+    QTest::newRow("off") << QStringList{ "off" };
+    QTest::newRow("dimmed") << QStringList{ "dimmed" };
+    QTest::newRow("off, then on") << QStringList{ "off", "on" };
+    QTest::newRow("off, then dimmed") << QStringList{ "off", "dimmed" };
+}
+
+// The saver's cost with the displays on, then in each state in turn: off,
+// it draws no frame and uses under 2% of that CPU time; on or dimmed, it
+// draws, and its animation shows the time it would have shown had it drawn
+// all along. A key ends it in the last state.
+void TestWineDisplayPower::displayState()
+{
+    QFETCH(QStringList, states);
+    PowerRun run(server->name());
+    qint64 pid = 0;
+    QVERIFY2(startSaver(run, &pid), "the saver drew no frames");
+
+    const qint64 onTicks = cputime::ticksOver(pid, spanMs);
+    QVERIFY2(onTicks > 50, qPrintable(QStringLiteral("%1 ticks with the displays on").arg(onTicks)));
+    // The animation's time less half the wall clock's: the scene's clock runs
+    // at half a unit per second, so this stays the same while it keeps time.
+    const auto lag = [](const Frame &frame) { return frame.animation - frame.wall / 2; };
+    const double onLag = lag(framesIn(run.tracePath).last());
+
+    for (const QString &state : states) {
+        const bool on = state != QLatin1String("off");
+        const double sent = wallNow();
+        QCOMPARE(run.ask("display " + state.toLatin1()), QStringLiteral("sent 1"));
+        // A frame already under way may still finish.
+        QTest::qWait(2000);
+        const double from = wallNow();
+        const qint64 ticks = cputime::ticksOver(pid, spanMs);
+        const QList<Frame> frames = framesBetween(framesIn(run.tracePath), from, wallNow());
+        if (on) {
+            QVERIFY2(!frames.isEmpty(), qPrintable("no frames with the displays " + state));
+            // The first frame since shows the time it would have shown had
+            // the saver drawn all along, to a fifth of a second.
+            const QList<Frame> since = framesBetween(framesIn(run.tracePath), sent, wallNow());
+            const double behind = (onLag - lag(since.first())) * 2;
+            QVERIFY2(qAbs(behind) < 0.2,
+                     qPrintable(QStringLiteral("the animation is %1 s behind its time").arg(behind)));
+            continue;
+        }
+        QVERIFY2(frames.isEmpty(), qPrintable(QStringLiteral("%1 frames with the displays off").arg(frames.size())));
+        qInfo("CPU seconds per minute, displays on: %.1f, off: %.2f (%lld and %lld ticks in %d s)",
+              onTicks * 0.6 / (spanMs / 1000.0), ticks * 0.6 / (spanMs / 1000.0), onTicks, ticks,
+              spanMs / 1000);
+        QVERIFY2(ticks * 50 < onTicks,
+                 qPrintable(QStringLiteral("%1 ticks off, %2 on").arg(ticks).arg(onTicks)));
+    }
+    endWithKey(run);
+}
+
+QTEST_MAIN(TestWineDisplayPower)
+#include "tst_winedisplaypower.moc"
