@@ -6,19 +6,24 @@
 #include <functional>
 #include <memory>
 
-// Tells the preview when its host window is destroyed or resized, on the
-// GUI thread, without asking the window system every frame. On X11 the X
-// server sends the host's DestroyNotify and ConfigureNotify events to whoever
-// selects them, and they arrive through Qt's event loop at once; on Windows,
-// where IsWindow is a local call and no event reaches another process, the
-// host is looked at every 25 ms, as often as the scene is drawn.
+// Tells the preview when its host window is destroyed, resized, hidden or
+// shown again, on the GUI thread, without asking the window system every
+// frame. On X11 the X server sends the host's DestroyNotify and
+// ConfigureNotify events to whoever selects them, and the map, unmap and
+// reparent events of the host and of each window it sits in, which arrive
+// through Qt's event loop at once; on Windows, where IsWindow is a local
+// call and no event reaches another process, the host is looked at every
+// 25 ms, as often as the scene is drawn.
 class HostWatch
 {
 public:
     // gone is called once, when host is gone (at the next turn of the event
     // loop if it is gone already); resized each time its size may have
-    // changed. Neither is called after the watch is destroyed.
-    HostWatch(hostwindow::Handle host, std::function<void()> gone, std::function<void()> resized);
+    // changed; shown when the host comes into or goes out of sight (itself or
+    // a window it sits in unmapped, as a minimised window is), only where the
+    // platform tells (X11). None is called after the watch is destroyed.
+    HostWatch(hostwindow::Handle host, std::function<void()> gone, std::function<void()> resized,
+              std::function<void(bool shown)> shown = {});
     ~HostWatch();
 
     HostWatch(const HostWatch &) = delete;

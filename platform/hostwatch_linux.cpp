@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QSet>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -25,8 +26,24 @@ struct HostWatch::Private : QAbstractNativeEventFilter
                 reportGone();
             break;
         case XCB_CONFIGURE_NOTIFY:
-            if (reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == host)
+            if (reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == host && resized)
                 resized();
+            break;
+        case XCB_MAP_NOTIFY:
+            if (watched.contains(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window))
+                checkSight();
+            break;
+        case XCB_UNMAP_NOTIFY:
+            if (watched.contains(reinterpret_cast<const xcb_unmap_notify_event_t *>(event)->window))
+                checkSight();
+            break;
+        case XCB_REPARENT_NOTIFY:
+            // A window manager framing the host's top-level puts a new window
+            // above the host: it is watched too.
+            if (watched.contains(reinterpret_cast<const xcb_reparent_notify_event_t *>(event)->window)) {
+                watchAncestors();
+                checkSight();
+            }
             break;
         default:
             break;
@@ -40,34 +57,83 @@ struct HostWatch::Private : QAbstractNativeEventFilter
         gone();
     }
 
+    // Selects the structure events of the host and of every window above it
+    // up to the root: the host is in sight only while all of them are mapped.
+    // Each client has its own event mask on a window, so this takes nothing
+    // from their owners. Returns false when the host is gone.
+    bool watchAncestors()
+    {
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_window_t window = host;
+        while (window != XCB_NONE) {
+            xcb_generic_error_t *error = nullptr;
+            if (!watched.contains(window)) {
+                // The check waits for the server: a window gone already fails
+                // here, and its error is freed instead of reaching Qt's error
+                // handler.
+                error = xcb_request_check(
+                    c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask));
+                if (!error)
+                    watched.insert(window);
+            }
+            xcb_query_tree_reply_t *tree = error ? nullptr
+                : xcb_query_tree_reply(c, xcb_query_tree(c, window), &error);
+            std::free(error);
+            if (!tree)
+                return window != host;
+            window = tree->parent == tree->root ? xcb_window_t(XCB_NONE) : tree->parent;
+            std::free(tree);
+        }
+        return true;
+    }
+
+    // The X server's own answer: viewable means the host and every window
+    // above it are mapped. Told only when it changes.
+    void checkSight()
+    {
+        if (!shown)
+            return;
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, host), nullptr);
+        if (!attributes)
+            return;   // gone: its DestroyNotify follows
+        const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (viewable != inSight) {
+            inSight = viewable;
+            shown(viewable);
+        }
+    }
+
+    xcb_connection_t *c = nullptr;
     xcb_window_t host = 0;
+    QSet<xcb_window_t> watched;
+    bool inSight = true;
+    std::function<void(bool)> shown;
     std::function<void()> gone;
     std::function<void()> resized;
     bool done = false;
     QObject lifetime;   // ends a pending report with the watch
 };
 
-HostWatch::HostWatch(hostwindow::Handle host, std::function<void()> gone, std::function<void()> resized)
+HostWatch::HostWatch(hostwindow::Handle host, std::function<void()> gone, std::function<void()> resized,
+                     std::function<void(bool)> shown)
     : d(new Private)
 {
     d->gone = std::move(gone);
     d->resized = std::move(resized);
-    xcb_connection_t *c = qtcompat::x11Connection();
+    d->shown = std::move(shown);
+    d->c = qtcompat::x11Connection();
     bool watching = false;
-    if (c && !xcb_connection_has_error(c) && host != 0 && host <= UINT32_MAX) {
+    if (d->c && !xcb_connection_has_error(d->c) && host != 0 && host <= UINT32_MAX) {
         d->host = xcb_window_t(host);
-        // Each client has its own event mask on a window, so selecting the
-        // host's structure events takes nothing from the host's owner. The
-        // check waits for the server: a host gone already fails here, and
-        // its error is freed instead of reaching Qt's error handler.
-        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_generic_error_t *error = xcb_request_check(
-            c, xcb_change_window_attributes_checked(c, d->host, XCB_CW_EVENT_MASK, &mask));
-        watching = error == nullptr;
-        std::free(error);
+        watching = d->watchAncestors();
     }
     if (watching) {
         QCoreApplication::instance()->installNativeEventFilter(d.get());
+        Private *p = d.get();
+        // A host hidden already is out of sight from the start.
+        QTimer::singleShot(0, &p->lifetime, [p] { p->checkSight(); });
     } else {
         Private *p = d.get();
         QTimer::singleShot(0, &p->lifetime, [p] { p->reportGone(); });

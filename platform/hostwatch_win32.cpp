@@ -7,8 +7,10 @@ struct HostWatch::Private
     QTimer poll;
 };
 
-// The Windows host never resizes its preview area, so resized is not called.
-HostWatch::HostWatch(hostwindow::Handle host, std::function<void()> gone, std::function<void()>)
+// The Windows host never resizes its preview area, so resized is not called;
+// nor is shown.
+HostWatch::HostWatch(hostwindow::Handle host, std::function<void()> gone, std::function<void()>,
+                     std::function<void(bool)>)
     : d(new Private)
 {
     QTimer *poll = &d->poll;

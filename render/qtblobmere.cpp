@@ -63,10 +63,10 @@ void QtBlobmere::freeContextResources()
     doneCurrent();
 }
 
-void QtBlobmere::setDisplayPowered(bool on)
+void QtBlobmere::setInSight(bool seen)
 {
-    displayPowered = on;
-    if (on && repaintTimer == 0 && canBeSeen())
+    inSight = seen;
+    if (seen && repaintTimer == 0 && canBeSeen())
         startRepainting();
 }
 
@@ -75,7 +75,7 @@ void QtBlobmere::setDisplayPowered(bool on)
 bool QtBlobmere::canBeSeen() const
 {
     const QWindow *shown = window()->windowHandle();
-    return displayPowered && (!shown || (isVisible() && shown->isExposed()));
+    return inSight && (!shown || (isVisible() && shown->isExposed()));
 }
 
 // Expose events, which say when the window comes into or goes out of sight,
@@ -109,7 +109,7 @@ void QtBlobmere::startRepainting()
 }
 
 // Every timer asks for a frame while someone can see it; out of sight the
-// repaint timer stops until an expose event or the displays bring it back.
+// repaint timer stops until an expose event or setInSight brings it back.
 void QtBlobmere::timerEvent(QTimerEvent *)
 {
     followExposure();

@@ -39,10 +39,11 @@ public:
     // framebuffer's own, or a smaller one scaled up to it.
     QSize sceneSize() const { return drawnSceneSize; }
 
-    // Whether the displays showing this widget are powered. The system says
-    // when they are switched off, which its windows may not see: still
-    // mapped and exposed, they would draw for a dark screen.
-    void setDisplayPowered(bool on);
+    // Whether the widget is in sight as far as the system can tell and Qt
+    // cannot: the displays showing it powered (show mode), the host's area
+    // it lives in shown (preview). Still mapped and exposed to Qt, its
+    // window would otherwise draw for a dark screen or a hidden host.
+    void setInSight(bool inSight);
 
 signals:
     void cannotDraw();
@@ -67,7 +68,7 @@ private:
     void followExposure();
     void startRepainting();
 
-    bool displayPowered = true;
+    bool inSight = true;
     QPointer<QWindow> exposureSource;
 
     QString logFilePath;

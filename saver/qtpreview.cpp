@@ -18,11 +18,13 @@ QtPreview::QtPreview(const QString &handleText, QWidget *parent)
     const hostwindow::ClientRect client = hostwindow::getClientRect(previewHandle);
     move(0, 0);
     resize(logicalSizeCovering(QSize(int(client.right), int(client.bottom)), devicePixelRatioF()));
-    // The run ends when the host's area goes, with code 0.
+    // The run ends when the host's area goes, with code 0; while the area is
+    // out of sight (its window minimised) nothing is drawn.
     std::function<void()> resized;
     if (hostwindow::hostsFollowXScreenSaver())
         resized = [this] { followHostSize(); };
-    hostWatch.reset(new HostWatch(previewHandle, [] { QCoreApplication::quit(); }, resized));
+    hostWatch.reset(new HostWatch(previewHandle, [] { QCoreApplication::quit(); }, resized,
+                                  [this](bool shown) { setInSight(shown); }));
 }
 
 // XScreenSaver's settings preview resizes its window with the dialog, and

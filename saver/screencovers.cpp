@@ -48,7 +48,7 @@ void ScreenCovers::cover(QScreen *screen)
         connect(main, &QtBlobmere::cannotDraw, this, [this, main] { coverInBlack(main); });
     }
     showOn(cover.shown(), screen);
-    cover.main->setDisplayPowered(displayState.isOn(screen->name()));
+    cover.main->setInSight(displayState.isOn(screen->name()));
 
     connect(screen, &QScreen::geometryChanged, this, [this, screen] { fit(screen); });
     connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this, screen] { fit(screen); });
@@ -128,6 +128,6 @@ void ScreenCovers::setDisplaysPowered(const QString &output, bool on)
 {
     for (const Cover &cover : covers) {
         if (output.isEmpty() || cover.screen->name() == output)
-            cover.main->setDisplayPowered(on);
+            cover.main->setInSight(on);
     }
 }

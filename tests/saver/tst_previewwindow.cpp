@@ -1,9 +1,12 @@
 #include "app/mode.h"
+#include "common/cputime.h"
 #include "common/saverrun.h"
 #include "common/xsession.h"
 #include "common/xprobe.h"
 
 #include <QtTest>
+
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -30,6 +33,8 @@ private slots:
     void embedsInTheHost();
     void embedsOnTheDisplayQtIsGiven();
     void inputEndsNothing();
+    void drawsNothingWhileTheHostIsHidden_data();
+    void drawsNothingWhileTheHostIsHidden();
     void endsWhenTheHostIsDestroyed_data();
     void endsWhenTheHostIsDestroyed();
     void runsFromAnXScreenSaverCommandLine();
@@ -151,6 +156,52 @@ void TestPreviewWindow::inputEndsNothing()
     QVERIFY(x->ping(child));
     QVERIFY(saver.isRunning());
     x->destroyWindow(hostWindow);
+}
+
+void TestPreviewWindow::drawsNothingWhileTheHostIsHidden_data()
+{
+    QTest::addColumn<bool>("hideTheTopLevel");
+    QTest::newRow("the preview area unmapped") << false;
+    QTest::newRow("the window it sits in unmapped, as when minimised") << true;
+}
+
+// A host that hides its preview area (another page of its dialog shown, or
+// the whole dialog minimised) unmaps it or the window it sits in, and the
+// saver's window in it can no longer be seen: no frames, next to no CPU
+// time, until the area is in sight again and the scene moves there once more.
+void TestPreviewWindow::drawsNothingWhileTheHostIsHidden()
+{
+    QFETCH(bool, hideTheTopLevel);
+    const unsigned long dialog = x->createWindow(QRect(0, 0, 400, 300), 0, qRgb(128, 128, 128));
+    const QRect area(40, 30, 320, 240);
+    Display *display = x->handle();
+    const unsigned long hostWindow = XCreateSimpleWindow(display, dialog, area.x(), area.y(), area.width(),
+                                                         area.height(), 0, 0, hostColour & 0xffffff);
+    XMapWindow(display, hostWindow);
+    x->sync();
+    SaverRun saver({ QStringLiteral("/p"), handleOf(hostWindow) }, server->name());
+    QVERIFY(xprobe::embeddedWindow(*x, hostWindow));
+    QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(*x, 0, area), hostColour), 0.0, 10000);
+    const qint64 pid = saver.process().processId();
+    const qint64 ticksSeen = cputime::ticksOver(pid, 4000);
+
+    const unsigned long hidden = hideTheTopLevel ? dialog : hostWindow;
+    XUnmapWindow(display, hidden);
+    x->sync();
+    QTest::qWait(1000);
+    const qint64 ticksHidden = cputime::ticksOver(pid, 4000);
+    qInfo("CPU ticks in 4 s: %lld with the host shown, %lld with it hidden", ticksSeen, ticksHidden);
+    QVERIFY2(ticksHidden * 50 < ticksSeen, "it keeps drawing in a host no one sees");
+
+    XMapWindow(display, hidden);
+    x->sync();
+    QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(xprobe::grab(*x, 0, area), hostColour), 0.0, 10000);
+    const QImage first = xprobe::grab(*x, 0, area);
+    QTRY_VERIFY_WITH_TIMEOUT(xprobe::grab(*x, 0, area) != first, 5000);
+    QVERIFY(saver.isRunning());
+    x->destroyWindow(dialog);
+    QVERIFY(saver.waitForExit(10000));
+    QCOMPARE(saver.exitCode(), 0);
 }
 
 void TestPreviewWindow::endsWhenTheHostIsDestroyed_data()
