@@ -1,5 +1,7 @@
 #include "dialogs/qtsettings.h"
+#include "common/cputime.h"
 #include "common/saverrun.h"
+#include "common/scenepixels.h"
 #include "common/xsession.h"
 #include "dialogs/qtabout.h"
 #include "platform/qtcompat.h"
@@ -9,6 +11,8 @@
 
 #include <QtTest>
 #include <QtWidgets>
+
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -275,6 +279,43 @@ private slots:
             QVERIFY(hasWindow(x, settingsTitle));
         }
 
+        pressEscapeIn(x, settings);
+        QVERIFY2(saver.waitForExit(10000), "the saver is still running");
+        QCOMPARE(saver.exitCode(), 0);
+    }
+
+    // The settings dialog out of sight (unmapped, as a window manager does
+    // to a minimised window): its live preview draws nothing, next to no CPU
+    // time, and moves again once the dialog is back.
+    void livePreviewRestsWhileMinimised()
+    {
+        if (qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+            QSKIP("no live preview without OpenGL");
+        VirtualDisplay server;
+        QVERIFY(server.isRunning());
+        XSession x(server.name());
+        QVERIFY(x.isOpen());
+
+        SaverRun saver({}, server.name());
+        XWindow settings;
+        QVERIFY(waitForWindow(x, settingsTitle, &settings));
+        const auto preview = [&] { return x.windowImage(settings.id).copy(previewPlace); };
+        QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(preview()), 10000);
+        const qint64 pid = saver.process().processId();
+        const qint64 ticksSeen = cputime::ticksOver(pid, 4000);
+
+        XUnmapWindow(x.handle(), settings.id);
+        x.sync();
+        QTest::qWait(1000);
+        const qint64 ticksHidden = cputime::ticksOver(pid, 4000);
+        qInfo("CPU ticks in 4 s: %lld with the dialog shown, %lld minimised", ticksSeen, ticksHidden);
+        QVERIFY2(ticksHidden * 50 < ticksSeen, "the live preview draws while no one can see it");
+
+        XMapWindow(x.handle(), settings.id);
+        x.sync();
+        QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(preview()), 10000);
+        const QImage first = preview();
+        QTRY_VERIFY_WITH_TIMEOUT(preview() != first, 5000);
         pressEscapeIn(x, settings);
         QVERIFY2(saver.waitForExit(10000), "the saver is still running");
         QCOMPARE(saver.exitCode(), 0);
