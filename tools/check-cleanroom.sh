@@ -50,16 +50,40 @@ for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/source
 done
 [ ${#sources[@]} -gt 0 ] || skip "no apt sources in /etc/apt to make the chroot from"
 
+# chroot_ok FILE: FILE is a whole, readable tarball of a Debian chroot that
+# can build packages. Anything else there (a folder, a file cut short, some
+# other archive) is not trusted, and the chroot is made again.
+chroot_ok() {
+    [ -f "$1" ] || return 1
+    local listing
+    listing=$(tar --list --file "$1" 2>/dev/null) || return 1
+    for member in ./etc/debian_version ./usr/bin/apt-get ./usr/bin/dpkg-buildpackage; do
+        grep -qxF "$member" <<<"$listing" || return 1
+    done
+}
+
+if [ -n "$(find "$tarball" -mtime -7 2>/dev/null)" ] && ! chroot_ok "$tarball"; then
+    echo "check-cleanroom: $tarball is not a readable chroot tarball; making it again"
+    $sudo rm -rf "$tarball"
+fi
 if [ -z "$(find "$tarball" -mtime -7 2>/dev/null)" ]; then
     echo "check-cleanroom: making the chroot $tarball"
-    if ! $sudo mmdebstrap --variant=buildd --mode=root --include=ca-certificates \
-            bookworm "$tarball.new" "${sources[@]}" >"$work/mmdebstrap.log" 2>&1; then
-        $sudo rm -f "$tarball.new"
-        reason="mmdebstrap cannot make the chroot: $(grep -E '^E:' "$work/mmdebstrap.log" | tail -n 1)"
-        [ -f "$tarball" ] || skip "$reason"
-        echo "check-cleanroom: $reason; using the older one"
+    # mmdebstrap chooses what to make from the name's ending: the new
+    # tarball's name must end in .tar, or it makes a folder.
+    fresh=$cache/bookworm-buildd.new.tar
+    $sudo rm -rf "$fresh"
+    if $sudo mmdebstrap --variant=buildd --mode=root --include=ca-certificates \
+            bookworm "$fresh" "${sources[@]}" >"$work/mmdebstrap.log" 2>&1 \
+            && chroot_ok "$fresh"; then
+        $sudo rm -rf "$tarball"
+        $sudo mv "$fresh" "$tarball"
     else
-        $sudo mv "$tarball.new" "$tarball"
+        $sudo rm -rf "$fresh"
+        reason="mmdebstrap cannot make the chroot: $(grep -E '^E:' "$work/mmdebstrap.log" | tail -n 1)"
+        [ "$reason" != "mmdebstrap cannot make the chroot: " ] \
+            || reason="mmdebstrap made no readable chroot tarball (see its log's end: $(tail -n 1 "$work/mmdebstrap.log"))"
+        chroot_ok "$tarball" || skip "$reason"
+        echo "check-cleanroom: $reason; using the older one"
     fi
 fi
 
