@@ -15,9 +15,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 testing=ON
 targets=()
+# The development build compiles through ccache; the release, which
+# tools/check-reproducible.sh builds twice, compiles everything.
+cache=ON
 case "${1:-}" in
     "") ;;
-    --release-only) testing=OFF; targets=(--target Blobmere installer) ;;
+    --release-only) testing=OFF; cache=OFF; targets=(--target Blobmere installer) ;;
     *) echo "usage: $0 [--release-only]" >&2; exit 2 ;;
 esac
 if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
@@ -30,5 +33,5 @@ qt=$("$top/tools/qt-windows.sh" | tail -n 1)
 take_build_lock
 cmake -S "$top" -B "$top/build-windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
-    -DBUILD_TESTING=$testing -DBLOBMERE_BENCHMARKS=$testing >/dev/null
+    -DBUILD_TESTING=$testing -DBLOBMERE_BENCHMARKS=$testing -DBLOBMERE_CCACHE=$cache >/dev/null
 cmake --build "$top/build-windows" "${targets[@]}"

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     qtbase5-dev libqt5x11extras5-dev qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
     libgl1-mesa-dev libx11-dev libxcb1-dev libxtst-dev libxfixes-dev
     libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick
