@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds Blobmere (Release) with its tests, frame renderer
-# and benchmarks. One build at a time on this
-# machine: a second caller waits for the first.
+# and benchmarks, compiling through ccache (cmake/ccache.cmake). One build at
+# a time on this machine: a second caller waits for the first.
 #
 #   tools/build.sh            build/ with the default Qt: Qt 6 where it is
 #                             installed, else Qt 5
@@ -9,10 +9,18 @@
 #   tools/build.sh 5          build-qt5/ with Qt 5.15
 #   tools/build.sh asan       build-asan/ with Qt 6, AddressSanitizer and
 #                             UndefinedBehaviorSanitizer, with debug lines
+#   tools/build.sh --saver-only [5|6|asan]
+#                             the same folder, configured the same way, but
+#                             only the saver itself is built (the run command)
 #
 # Further arguments go to CMake's configure step.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+targets=()
+if [ "${1:-}" = --saver-only ]; then
+    targets=(--target Blobmere)
+    shift
+fi
 dir="$top/build"
 type=Release
 options=()
@@ -23,11 +31,11 @@ case "${1:-}" in
     asan) dir="$top/build-asan"; type=RelWithDebInfo
           options=(-DBLOBMERE_QT=6 -DBLOBMERE_SANITIZE=ON -DBLOBMERE_WIN32_TESTS=OFF) ;;
     -*) set -- "" "$@" ;;
-    *) echo "usage: $0 [5|6|asan] [cmake option...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--saver-only] [5|6|asan] [cmake option...]" >&2; exit 2 ;;
 esac
 shift || true
 . "$top/tools/build-lock.sh"
 take_build_lock
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type -DBUILD_TESTING=ON -DBLOBMERE_BENCHMARKS=ON \
-    "${options[@]}" "$@" >/dev/null
-cmake --build "$dir"
+    -DBLOBMERE_CCACHE=ON "${options[@]}" "$@" >/dev/null
+cmake --build "$dir" "${targets[@]}"
