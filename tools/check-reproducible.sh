@@ -9,13 +9,25 @@
 #            tools/build-windows.sh --release-only (SOURCE_DATE_EPOCH from
 #            the commit).
 # With no argument, both. The first build's packages, binary and source, are
-# left in build-deb/ for the package tests. Deb builds take the build lock; tools/build-windows.sh
+# left in build-deb/ for the package tests.
+#
+# --against-deb DIR: packages of the same commit built elsewhere (by
+# tools/check-cleanroom.sh --keep DIR, in a clean chroot) stand in for the
+# second package build when they were built with the very same packages
+# installed (their .buildinfo's Installed-Build-Depends): one build fewer,
+# and the two differ in far more than folder, time and umask. Otherwise the
+# second build is made here as usual. Deb builds take the build lock; tools/build-windows.sh
 # takes it itself. Exits 0 when every pair is identical.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+against=""
+if [ "${1:-}" = --against-deb ]; then
+    against=$(cd "$2" && pwd)
+    shift 2
+fi
 [ $# -gt 0 ] || set -- deb windows
 for what in "$@"; do
-    case "$what" in deb | windows) ;; *) echo "usage: $0 [deb] [windows]" >&2; exit 2 ;; esac
+    case "$what" in deb | windows) ;; *) echo "usage: $0 [--against-deb DIR] [deb] [windows]" >&2; exit 2 ;; esac
 done
 git -C "$top" diff --quiet HEAD -- || echo "note: uncommitted changes are not part of this check" >&2
 
@@ -54,18 +66,37 @@ for n in 0 1; do
     mkdir -p "$(dirname "${folders[$n]}")"
     git clone -q --no-hardlinks "$top" "${folders[$n]}"
 done
+# installed_build_depends BUILDINFO: the packages, with their versions, that
+# the build had installed.
+installed_build_depends() {
+    sed -n '/^Installed-Build-Depends:/,/^[^ ]/{/^ /p}' "$1" 2>/dev/null
+}
+
 for what in "$@"; do
     start=$SECONDS
     files0=$(build "$what" 0)
-    files1=$(build "$what" 1)
+    base0=$(dirname "${folders[0]}")
+    base1=$(dirname "${folders[1]}")
+    if [ "$what" = deb ] && [ -n "$against" ] \
+        && [ -n "$(installed_build_depends "$base0"/blobmere_*_*.buildinfo)" ] \
+        && [ "$(installed_build_depends "$base0"/blobmere_*_*.buildinfo)" \
+             = "$(installed_build_depends "$against"/blobmere_*_*.buildinfo)" ]; then
+        echo "deb: the second build is the one from $against, made with the same packages installed"
+        base1=$against
+        files1=$(cd "$against" && ls blobmere*.deb)
+    else
+        [ "$what" != deb ] || [ -z "$against" ] \
+            || echo "deb: $against was built with other packages installed; building a second time here"
+        files1=$(build "$what" 1)
+    fi
     if [ "$files0" != "$files1" ]; then
         echo "$what: the builds made different files:" $files0 / $files1
         status=1
         continue
     fi
     for file in $files0; do
-        if cmp -s "$(dirname "${folders[0]}")/$file" "$(dirname "${folders[1]}")/$file"; then
-            echo "$what: $(basename "$file") identical ($(stat -c %s "$(dirname "${folders[0]}")/$file") bytes)"
+        if cmp -s "$base0/$file" "$base1/$file"; then
+            echo "$what: $(basename "$file") identical ($(stat -c %s "$base0/$file") bytes)"
         else
             echo "$what: $(basename "$file") DIFFERS"
             status=1

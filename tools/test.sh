@@ -3,45 +3,90 @@
 # in build/, with Qt 5.15 in build-qt5/ and with Qt 6 under AddressSanitizer
 # and UndefinedBehaviorSanitizer in build-asan/, and for Windows with its
 # installer (the first time on a machine, Qt for Windows too: about 30
-# minutes on 2 cores), checks that two builds of the last commit give the same Debian
-# package and Windows saver (leaving the package in build-deb/ for the tests),
-# builds the package in a clean Debian 12 chroot from its Build-Depends alone
-# and runs its autopkgtest there (tools/check-cleanroom.sh; skipped, and said
-# so, where no chroot can be made), and runs every test on virtual X servers:
-# the Qt 6 build's, which run the Windows saver under wine as well, the
-# Windows build's own, under wine, the Qt 5 build's and the sanitized build's.
-# The Windows-side tests of a Linux build do not depend on its Qt: the Qt 5
-# and sanitized builds leave them to the Qt 6 one. The sanitized build also
-# leaves out the tests labelled "installed", which pack and install the saver
-# as users get it (a sanitized saver depends on the sanitizers' run-time
-# libraries, which no package of ours should).
+# minutes on 2 cores), all four through ccache; checks that two builds of the
+# last commit, compiled from scratch, give the same Debian package and
+# Windows saver (leaving the package in build-deb/ for the tests); builds the
+# package in a clean Debian 12 chroot from its Build-Depends alone and runs
+# its autopkgtest there (tools/check-cleanroom.sh; skipped, and said so,
+# where no chroot can be made; the chroot is made while the builds run); and
+# runs every test on virtual X servers, side by side: the Qt 6 build's, which
+# run the Windows saver under wine as well, the Windows build's own, under
+# wine, the Qt 5 build's and the sanitized build's. The Windows-side tests
+# of a Linux build do not depend on its Qt: the Qt 5 and sanitized builds
+# leave them to the Qt 6 one. The sanitized build also leaves out the tests
+# labelled "installed", which pack and install the saver as users get it (a
+# sanitized saver depends on the sanitizers' run-time libraries, which no
+# package of ours should). Ends with how long each phase took.
+#
+# BLOBMERE_TEST_JOBS: how many tests run at once (docs/building.md says how
+# the default was chosen).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/setup.sh"
-"$top/tools/build-windows.sh"
-"$top/tools/build.sh" 6
-"$top/tools/build.sh" 5 -DBLOBMERE_WIN32_TESTS=OFF
-"$top/tools/build.sh" asan
+jobs=${BLOBMERE_TEST_JOBS:-4}
+
+timings=()
+# phase NAME COMMAND...: runs COMMAND and notes how long it took.
+phase() {
+    local name=$1 start=$SECONDS status=0
+    shift
+    echo "=== $name"
+    "$@" || status=$?
+    timings+=("$(printf '%-22s %5d s' "$name" $((SECONDS - start)))")
+    return $status
+}
+summary() {
+    echo "=== time per phase"
+    printf '%s\n' "${timings[@]}"
+    printf '%-22s %5d s\n' total "$SECONDS"
+}
+
+phase setup "$top/tools/setup.sh"
+
+# The clean-room chroot takes the network and the disk more than the
+# processors: it is made (the first time on a machine, then weekly) while the
+# builds run, in a process group of its own that ends with this script.
+chroot_log=$(mktemp "${TMPDIR:-/tmp}/blobmere-chroot.XXXXXX")
+setsid "$top/tools/check-cleanroom.sh" --chroot-only >"$chroot_log" 2>&1 &
+chroot=$!
+trap 'kill -- -$chroot 2>/dev/null || true; rm -f "$chroot_log"' EXIT
+
+phase build-windows "$top/tools/build-windows.sh"
+phase build "$top/tools/build.sh" 6
+phase build-qt5 "$top/tools/build.sh" 5 -DBLOBMERE_WIN32_TESTS=OFF
+phase build-asan "$top/tools/build.sh" asan
 
 failed=()
 skipped=()
-"$top/tools/check-reproducible.sh" || failed+=(check-reproducible)
 # The package built and its autopkgtest run in a clean Debian 12 chroot; a
-# machine that cannot make one skips it, and the summary says so.
+# machine that cannot make one skips it, and the summary says so. The
+# packages it built serve the reproducibility check as its second build,
+# where they were built with the same packages installed as here.
+wait "$chroot" || true
+sed 's/^/  /' "$chroot_log"
+cleanroom_debs=$(mktemp -d "${TMPDIR:-/tmp}/blobmere-cleanroom-debs.XXXXXX")
+trap 'kill -- -$chroot 2>/dev/null || true; rm -rf "$chroot_log" "$cleanroom_debs"' EXIT
 status=0
-"$top/tools/check-cleanroom.sh" || status=$?
+phase check-cleanroom "$top/tools/check-cleanroom.sh" --keep "$cleanroom_debs" || status=$?
 case $status in
 0) ;;
 77) skipped+=(check-cleanroom) ;;
 *) failed+=(check-cleanroom) ;;
 esac
+phase check-reproducible "$top/tools/check-reproducible.sh" --against-deb "$cleanroom_debs" \
+    || failed+=(check-reproducible)
+
+# run_tests DIR: DIR's tests, side by side, on virtual X servers; the log is
+# kept in DIR/ctest.log.
+run_tests() {
+    local leave_out=()
+    [ "$1" = build-asan ] && leave_out=(--label-exclude installed)
+    (cd "$top/$1" && "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600 \
+        --parallel "$jobs" "${leave_out[@]}") 2>&1 | tee "$top/$1/ctest.log"
+}
 for dir in build build-windows build-qt5 build-asan; do
-    echo "=== $dir/"
-    leave_out=()
-    [ "$dir" = build-asan ] && leave_out=(--label-exclude installed)
-    (cd "$top/$dir" && "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600 "${leave_out[@]}") \
-        || failed+=("$dir")
+    phase "tests $dir/" run_tests "$dir" || failed+=("$dir")
 done
+summary
 [ ${#skipped[@]} -eq 0 ] || echo "Skipped (see the reason above): ${skipped[*]}"
 if [ ${#failed[@]} -gt 0 ]; then
     echo "Failed: ${failed[*]}"
