@@ -8,7 +8,8 @@
 #   tools/build.sh 6          build/ with Qt 6
 #   tools/build.sh 5          build-qt5/ with Qt 5.15
 #   tools/build.sh asan       build-asan/ with Qt 6, AddressSanitizer and
-#                             UndefinedBehaviorSanitizer, with debug lines
+#                             UndefinedBehaviorSanitizer, with debug lines,
+#                             without the benchmarks
 #   tools/build.sh --saver-only [5|6|asan]
 #                             the same folder, configured the same way, but
 #                             only the saver itself is built (the run command)
@@ -28,8 +29,9 @@ case "${1:-}" in
     "") ;;
     6) options=(-DBLOBMERE_QT=6) ;;
     5) dir="$top/build-qt5"; options=(-DBLOBMERE_QT=5) ;;
+    # The benchmarks are the Qt 6 build's already, and no test runs them.
     asan) dir="$top/build-asan"; type=RelWithDebInfo
-          options=(-DBLOBMERE_QT=6 -DBLOBMERE_SANITIZE=ON -DBLOBMERE_WIN32_TESTS=OFF) ;;
+          options=(-DBLOBMERE_QT=6 -DBLOBMERE_SANITIZE=ON -DBLOBMERE_WIN32_TESTS=OFF -DBLOBMERE_BENCHMARKS=OFF) ;;
     -*) set -- "" "$@" ;;
     *) echo "usage: $0 [--saver-only] [5|6|asan] [cmake option...]" >&2; exit 2 ;;
 esac

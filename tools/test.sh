@@ -57,35 +57,62 @@ phase build-asan "$top/tools/build.sh" asan
 
 failed=()
 skipped=()
-# The package built and its autopkgtest run in a clean Debian 12 chroot; a
-# machine that cannot make one skips it, and the summary says so. The
-# packages it built serve the reproducibility check as its second build,
-# where they were built with the same packages installed as here.
 wait "$chroot" || true
 sed 's/^/  /' "$chroot_log"
-cleanroom_debs=$(mktemp -d "${TMPDIR:-/tmp}/blobmere-cleanroom-debs.XXXXXX")
-trap 'kill -- -$chroot 2>/dev/null || true; rm -rf "$chroot_log" "$cleanroom_debs"' EXIT
-status=0
-phase check-cleanroom "$top/tools/check-cleanroom.sh" --keep "$cleanroom_debs" || status=$?
-case $status in
-0) ;;
-77) skipped+=(check-cleanroom) ;;
-*) failed+=(check-cleanroom) ;;
-esac
-phase check-reproducible "$top/tools/check-reproducible.sh" --against-deb "$cleanroom_debs" \
-    || failed+=(check-reproducible)
 
-# run_tests DIR: DIR's tests, side by side, on virtual X servers; the log is
-# kept in DIR/ctest.log.
-run_tests() {
-    local leave_out=()
-    [ "$1" = build-asan ] && leave_out=(--label-exclude installed)
-    (cd "$top/$1" && "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600 \
-        --parallel "$jobs" "${leave_out[@]}") 2>&1 | tee "$top/$1/ctest.log"
+# The checks compile from scratch. They run beside the tests at the lowest
+# priority, so that they take the processors only while the tests wait (for
+# servers, wine and frames), and the tests keep the time they measure.
+# First the package is built and its autopkgtest run in a clean Debian 12
+# chroot (a machine that cannot make one skips it, and the summary says so);
+# the packages it built serve the reproducibility check as its second
+# build, where they were built with the same packages installed as here.
+checks_log=$(mktemp "${TMPDIR:-/tmp}/blobmere-checks.XXXXXX")
+cleanroom_debs=$(mktemp -d "${TMPDIR:-/tmp}/blobmere-cleanroom-debs.XXXXXX")
+checks() {
+    local start=$SECONDS status=0
+    "$top/tools/check-cleanroom.sh" --keep "$cleanroom_debs" || status=$?
+    echo "check-cleanroom: status $status, $((SECONDS - start)) s"
+    start=$SECONDS
+    status=0
+    "$top/tools/check-reproducible.sh" --against-deb "$cleanroom_debs" || status=$?
+    echo "check-reproducible: status $status, $((SECONDS - start)) s"
 }
-for dir in build build-windows build-qt5 build-asan; do
+# A session of its own is a scheduling group of its own where the kernel
+# groups by session (autogroup): its niceness is said there too.
+setsid nice -n 19 bash -c "echo 19 >/proc/self/autogroup 2>/dev/null
+    $(declare -f checks); top='$top' cleanroom_debs='$cleanroom_debs'; checks" >"$checks_log" 2>&1 &
+checks=$!
+trap 'kill -- -$chroot -$checks 2>/dev/null || true; rm -rf "$chroot_log" "$checks_log" "$cleanroom_debs"' EXIT
+
+# run_tests DIR [CTEST OPTION...]: DIR's tests, side by side, on virtual X
+# servers; the log is kept in DIR/ctest.log.
+run_tests() {
+    local dir=$1
+    shift
+    [ "$dir" = build-asan ] && set -- "$@" --label-exclude installed
+    (cd "$top/$dir" && "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600 \
+        --parallel "$jobs" "$@") 2>&1 | tee -a "$top/$dir/ctest.log"
+}
+rm -f "$top"/build*/ctest.log
+# The package test reads the package that the reproducibility check leaves
+# in build-deb/: it runs once the checks are done.
+phase "tests build/" run_tests build --exclude-regex '^tst_debpackage$' || failed+=(build)
+for dir in build-windows build-qt5 build-asan; do
     phase "tests $dir/" run_tests "$dir" || failed+=("$dir")
 done
+
+echo "=== checks (beside the tests)"
+start=$SECONDS
+wait "$checks" || true
+cat "$checks_log"
+timings+=("$(printf '%-22s %5d s more' "checks" $((SECONDS - start)))")
+grep -q '^check-cleanroom: status 0,' "$checks_log" \
+    || { grep -q '^check-cleanroom: status 77,' "$checks_log" && skipped+=(check-cleanroom); } \
+    || failed+=(check-cleanroom)
+grep -q '^check-reproducible: status 0,' "$checks_log" || failed+=(check-reproducible)
+phase "tests build/ package" run_tests build --tests-regex '^tst_debpackage$' \
+    || [[ " ${failed[*]} " == *" build "* ]] || failed+=(build)
 summary
 [ ${#skipped[@]} -eq 0 ] || echo "Skipped (see the reason above): ${skipped[*]}"
 if [ ${#failed[@]} -gt 0 ]; then
