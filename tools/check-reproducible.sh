@@ -13,11 +13,11 @@
 #
 # --against-deb DIR: packages of the same commit built elsewhere (by
 # tools/check-cleanroom.sh --keep DIR, in a clean chroot) stand in for the
-# second package build when they were built with the very same packages
-# installed (their .buildinfo's Installed-Build-Depends): one build fewer,
-# and the two differ in far more than folder, time and umask. Otherwise the
-# second build is made here as usual. Deb builds take the build lock; tools/build-windows.sh
-# takes it itself. Exits 0 when every pair is identical.
+# second package build when they are the same bytes: one build fewer, and
+# two builds that differ in far more than folder, time and umask. Where they
+# differ and were built with other package versions installed (their
+# .buildinfo's Installed-Build-Depends), the second build is made here as
+# usual; where they differ with the same packages installed, the check fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 against=""
@@ -77,18 +77,23 @@ for what in "$@"; do
     files0=$(build "$what" 0)
     base0=$(dirname "${folders[0]}")
     base1=$(dirname "${folders[1]}")
-    if [ "$what" = deb ] && [ -n "$against" ] \
-        && [ -n "$(installed_build_depends "$base0"/blobmere_*_*.buildinfo)" ] \
-        && [ "$(installed_build_depends "$base0"/blobmere_*_*.buildinfo)" \
-             = "$(installed_build_depends "$against"/blobmere_*_*.buildinfo)" ]; then
-        echo "deb: the second build is the one from $against, made with the same packages installed"
-        base1=$against
-        files1=$(cd "$against" && ls blobmere*.deb)
-    else
-        [ "$what" != deb ] || [ -z "$against" ] \
-            || echo "deb: $against was built with other packages installed; building a second time here"
-        files1=$(build "$what" 1)
+    files1=""
+    if [ "$what" = deb ] && [ -n "$against" ]; then
+        if [ "$files0" = "$(cd "$against" && ls blobmere*.deb 2>/dev/null)" ] \
+            && (for file in $files0; do cmp -s "$base0/$file" "$against/$file" || exit 1; done); then
+            echo "deb: the second build is the clean-room one in $against"
+            base1=$against
+            files1=$files0
+        elif [ "$(installed_build_depends "$base0"/blobmere_*_*.buildinfo)" \
+               != "$(installed_build_depends "$against"/blobmere_*_*.buildinfo)" ]; then
+            echo "deb: the clean-room build differs, but was made with other package versions installed; building a second time here"
+        else
+            echo "deb: the clean-room build differs, made with the same package versions installed"
+            files1=$(cd "$against" && ls blobmere*.deb)
+            base1=$against
+        fi
     fi
+    [ -n "$files1" ] || files1=$(build "$what" 1)
     if [ "$files0" != "$files1" ]; then
         echo "$what: the builds made different files:" $files0 / $files1
         status=1
