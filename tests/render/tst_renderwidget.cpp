@@ -48,12 +48,23 @@ QImage windowPixels(QWidget &widget)
     return widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-} // namespace
-
 // The widget's projection and draw put the square over every pixel of its
 // framebuffer, and tell the shader that framebuffer's size. The test shader
 // paints (x / iWidth, y / iHeight, 1): blue marks coverage, red and green
 // tell where the shader thought the pixel was.
+// Full resolution while it lives, whatever the frames take: on a busy
+// machine (a sanitized build, other tests beside it) frames come slower than
+// the repaint interval, and the widget would draw the gradient smaller and
+// scale it up, which no longer matches it pixel for pixel.
+class FullResolution
+{
+public:
+    FullResolution() { qputenv("BLOBMERE_FULL_RESOLUTION", "1"); }
+    ~FullResolution() { qunsetenv("BLOBMERE_FULL_RESOLUTION"); }
+};
+
+} // namespace
+
 class TestRenderWidget : public QObject
 {
     Q_OBJECT
@@ -70,6 +81,7 @@ private slots:
 
     void squareCoversTheWidget()
     {
+        const FullResolution fullResolution;
         ProbeWidget widget;
         showAndPaint(widget, QSize(200, 120));
         verifyCoverage(widget);
@@ -125,6 +137,7 @@ private slots:
     // the square covers the widget as before.
     void drawsAgainInANewContext()
     {
+        const FullResolution fullResolution;
         ProbeWidget widget;
         showAndPaint(widget, QSize(64, 40));
         QCOMPARE(widget.initializations, 1);
