@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the saver for Linux three times, with Qt 6
-# in build/, with Qt 5.15 in build-qt5/ and with Qt 6 under AddressSanitizer
-# and UndefinedBehaviorSanitizer in build-asan/, and for Windows with its
-# installer (the first time on a machine, Qt for Windows too: about 30
-# minutes on 2 cores), all four through ccache; checks that two builds of the
-# last commit, compiled from scratch, give the same Debian package and
-# Windows saver (leaving the package in build-deb/ for the tests); builds the
-# package in a clean Debian 12 chroot from its Build-Depends alone and runs
-# its autopkgtest there (tools/check-cleanroom.sh; skipped, and said so,
-# where no chroot can be made; the chroot is made while the builds run); and
-# runs every test on virtual X servers, side by side: the Qt 6 build's, which
-# run the Windows saver under wine as well, the Windows build's own, under
-# wine, the Qt 5 build's and the sanitized build's. The Windows-side tests
-# of a Linux build do not depend on its Qt: the Qt 5 and sanitized builds
-# leave them to the Qt 6 one. The sanitized build also leaves out the tests
-# labelled "installed", which pack and install the saver as users get it (a
-# sanitized saver depends on the sanitizers' run-time libraries, which no
-# package of ours should). Ends with how long each phase took.
+# Installs what is missing; builds the saver for Windows with its installer
+# (the first time on a machine, Qt for Windows too: about 30 minutes on 2
+# cores) and for Linux three times, with Qt 6 in build/, with Qt 5.15 in
+# build-qt5/ and with Qt 6 under AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/, all four through ccache; then
+# runs every test of each build on virtual X servers, several at once: the
+# Qt 6 build's, which run the Windows saver under wine as well, the Windows
+# build's own, under wine, the Qt 5 build's and the sanitized build's. The
+# Windows-side tests of a Linux build do not depend on its Qt: the Qt 5 and
+# sanitized builds leave them to the Qt 6 one. The sanitized build also
+# leaves out the tests labelled "installed", which pack and install the
+# saver as users get it (a sanitized saver depends on the sanitizers'
+# run-time libraries, which no package of ours should).
+#
+# Beside the tests, at the lowest priority: the package built in a clean
+# Debian 12 chroot from its Build-Depends alone, with its autopkgtest
+# (tools/check-cleanroom.sh; skipped, and said so, where no chroot can be
+# made; the chroot itself is made while the builds run), and the check that
+# two builds of the last commit, compiled from scratch, give the same Debian
+# package and Windows saver (tools/check-reproducible.sh), which leaves the
+# package in build-deb/ for the package test, run last. Ends with how long
+# each phase took.
 #
 # BLOBMERE_TEST_JOBS: how many tests run at once (docs/building.md says how
 # the default was chosen).
