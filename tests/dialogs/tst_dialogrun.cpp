@@ -306,7 +306,8 @@ private slots:
 
         XUnmapWindow(x.handle(), settings.id);
         x.sync();
-        QTest::qWait(1000);
+        // A frame already under way may still finish.
+        cputime::waitForRest(pid, 1000);
         const qint64 ticksHidden = cputime::ticksOver(pid, 4000);
         qInfo("CPU ticks in 4 s: %lld with the dialog shown, %lld minimised", ticksSeen, ticksHidden);
         QVERIFY2(ticksHidden * 50 < ticksSeen, "the live preview draws while no one can see it");

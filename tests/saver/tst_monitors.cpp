@@ -217,7 +217,8 @@ void TestMonitors::drawsNothingUnseen()
         XUnmapWindow(x.handle(), window);
     x.sync();
     QTRY_VERIFY_WITH_TIMEOUT(x.topLevelWindows(showrun::windowClass()).isEmpty(), 10000);
-    QTest::qWait(1000);
+    // A frame already under way may still finish.
+    cputime::waitForRest(pid, 1000);
     const qint64 ticksUnseen = cputime::ticksOver(pid, 5000);
     qInfo("CPU ticks in 5 s: %lld with the windows seen, %lld unmapped", ticksSeen, ticksUnseen);
     QVERIFY2(ticksUnseen * 50 < ticksSeen, "it keeps drawing windows no one sees");

@@ -335,8 +335,11 @@ void TestWaylandShow::followsTheOutputs()
         QTRY_VERIFY2_WITH_TIMEOUT(covered(), qPrintable(why), 10000);
         qInfo("covered %lld ms after the change", sinceChange.elapsed());
     } else {
-        // Out of sight: no frames.
-        QTest::qWait(1000);
+        // Out of sight: no frames. Sway turns the output off, and a frame
+        // already under way may still finish.
+        QDeadlineTimer settled(1000);
+        static_cast<void>(QTest::qWaitFor([&outputs] { return outputsShowing(outputs).isEmpty(); }, 1000));
+        cputime::waitForRest(pid, int(settled.remainingTime()));
         QEXPECT_FAIL("", "headless sway 1.7 leaves the output on: get_outputs says active, dpms on",
                      Abort);
         QVERIFY2(outputsShowing(outputs).isEmpty(), "sway has the output on");
