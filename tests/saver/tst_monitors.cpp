@@ -185,7 +185,9 @@ void TestMonitors::followsTheMonitors()
         QTRY_VERIFY2_WITH_TIMEOUT(covers(x, monitors, opengl, &why), qPrintable(why), 10000);
         qInfo("covered %lld ms after the change", sinceChange.elapsed());
     }
-    QTest::qWait(1000);
+    // A second in which the change must not end the run; cut short only
+    // should it end.
+    static_cast<void>(QTest::qWaitFor([&saver] { return !saver->isRunning(); }, 1000));
     QVERIFY2(saver->isRunning(), "the change ended the run");
 
     x.tapKey("space");

@@ -174,6 +174,8 @@ void TestWineSaver::showMode()
         for (int i = 0; i < moves; ++i) {
             x->moveMouse(0, 20 + 17 * i, 30 + 13 * i);
             // One event each: wine and Qt must not merge two moves into one.
+            // Spaced, as nothing tells the test when Qt in the saver has
+            // taken a move in.
             QTest::qWait(150);
         }
     }
@@ -182,7 +184,9 @@ void TestWineSaver::showMode()
         QCOMPARE(saver.exitCode(), 0);
         return;
     }
-    QTest::qWait(3000);
+    // Three seconds in which eleven moves must not end it; cut short only
+    // should it end.
+    static_cast<void>(QTest::qWaitFor([&saver] { return !saver.isRunning(); }, 3000));
     QVERIFY2(saver.isRunning(), "the saver ended before the twelfth move");
     x->moveMouse(0, 400, 300);
     QVERIFY2(saver.waitForExit(30000), "the twelfth move did not end the saver");
