@@ -1,4 +1,5 @@
 #include "common/saverrun.h"
+#include "common/scenepixels.h"
 #include "common/xsession.h"
 
 #include <QFile>
@@ -57,10 +58,15 @@ private slots:
 
         SaverRun saver({ QStringLiteral("/s") }, server.name(), { QStringLiteral("BLOBMERE_TRACE=") + path });
         QTRY_COMPARE_WITH_TIMEOUT(x.topLevelWindows().size(), 1, 20000);
-        if (writable)
+        if (writable) {
             QTRY_VERIFY_WITH_TIMEOUT(phases(path).contains(QStringLiteral("first paint")), 30000);
-        else
-            QTest::qWait(2000);
+        } else {
+            // No trace to read: the run is past its first paint once the
+            // scene is on the screen.
+            const unsigned long window = x.topLevelWindows().value(0).id;
+            static_cast<void>(QTest::qWaitFor(
+                [&] { return scenepixels::looksLikeScene(x.windowImage(window)); }, 2000));
+        }
         x.tapKey("space");
         QVERIFY(saver.waitForExit(20000));
         QVERIFY(!saver.crashed());

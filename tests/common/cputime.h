@@ -1,6 +1,7 @@
 #ifndef CPUTIME_H
 #define CPUTIME_H
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTest>
 
@@ -22,12 +23,31 @@ inline qint64 ticks(qint64 pid)
 }
 
 // The ticks the process uses over the next milliseconds, events handled
-// meanwhile.
+// meanwhile. The interval is the measurement: it always runs its length.
 inline qint64 ticksOver(qint64 pid, int milliseconds)
 {
     const qint64 start = ticks(pid);
     QTest::qWait(milliseconds);
     return ticks(pid) - start;
+}
+
+// Waits, at most timeoutMs, until the process uses no CPU time over a fifth
+// of a second (the last step: what is left of timeoutMs): a program told to
+// stop drawing has then finished the frame it had under way. True once it
+// rests; false when it is gone or still busy.
+inline bool waitForRest(qint64 pid, int timeoutMs)
+{
+    const int stepMs = 200;
+    QDeadlineTimer deadline(timeoutMs);
+    qint64 before = ticks(pid);
+    while (before >= 0 && !deadline.hasExpired()) {
+        QTest::qWait(int(qMin<qint64>(stepMs, deadline.remainingTime())));
+        const qint64 now = ticks(pid);
+        if (now == before && now >= 0)
+            return true;
+        before = now;
+    }
+    return false;
 }
 
 } // namespace cputime

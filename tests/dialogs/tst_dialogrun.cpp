@@ -14,6 +14,8 @@
 
 #include <X11/Xlib.h>
 
+#include <memory>
+
 namespace {
 
 const QString settingsTitle = QStringLiteral("Settings");
@@ -44,6 +46,38 @@ bool hasWindow(XSession &x, const QString &title)
 {
     XWindow window;
     return waitForWindow(x, title, &window, 0);
+}
+
+// A run of the saver on an X server of its own, its settings dialog on the
+// screen: where each test below starts.
+struct SettingsRun
+{
+    VirtualDisplay server;
+    std::unique_ptr<XSession> x;
+    std::unique_ptr<SaverRun> saver;
+    XWindow settings;
+};
+
+// Starts the saver with the arguments and waits for its settings dialog;
+// null, with a warning that says what did not come up, should any of it not.
+std::unique_ptr<SettingsRun> startSettings(const QStringList &arguments = {})
+{
+    std::unique_ptr<SettingsRun> run(new SettingsRun);
+    if (!run->server.isRunning()) {
+        qWarning("the X server did not start");
+        return nullptr;
+    }
+    run->x.reset(new XSession(run->server.name()));
+    if (!run->x->isOpen()) {
+        qWarning("no connection to the X server");
+        return nullptr;
+    }
+    run->saver.reset(new SaverRun(arguments, run->server.name()));
+    if (!waitForWindow(*run->x, settingsTitle, &run->settings)) {
+        qWarning("no settings dialog");
+        return nullptr;
+    }
+    return run;
 }
 
 void clickAt(XSession &x, const XWindow &window, const QPoint &point)
@@ -179,14 +213,11 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(bool, withOk);
-        VirtualDisplay server;
-        QVERIFY(server.isRunning());
-        XSession x(server.name());
-        QVERIFY(x.isOpen());
-
-        SaverRun saver(arguments, server.name());
-        XWindow settings;
-        QVERIFY(waitForWindow(x, settingsTitle, &settings));
+        const std::unique_ptr<SettingsRun> run = startSettings(arguments);
+        QVERIFY(run);
+        XSession &x = *run->x;
+        SaverRun &saver = *run->saver;
+        const XWindow &settings = run->settings;
         QCOMPARE(settings.geometry.size(), settingsSize);
         QCOMPARE(x.topLevelWindows().size(), 1);
 
@@ -204,14 +235,11 @@ private slots:
     // place as well. The picture is kept next to the test program.
     void settingsAreReadable()
     {
-        VirtualDisplay server;
-        QVERIFY(server.isRunning());
-        XSession x(server.name());
-        QVERIFY(x.isOpen());
-
-        SaverRun saver({}, server.name());
-        XWindow settings;
-        QVERIFY(waitForWindow(x, settingsTitle, &settings));
+        const std::unique_ptr<SettingsRun> run = startSettings();
+        QVERIFY(run);
+        XSession &x = *run->x;
+        SaverRun &saver = *run->saver;
+        const XWindow &settings = run->settings;
         const bool openGL = !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
         const QRect whole(QPoint(0, 0), settingsSize);
         QImage shot;
@@ -240,14 +268,11 @@ private slots:
 
     void aboutReturnsToTheSettings()
     {
-        VirtualDisplay server;
-        QVERIFY(server.isRunning());
-        XSession x(server.name());
-        QVERIFY(x.isOpen());
-
-        SaverRun saver({}, server.name());
-        XWindow settings;
-        QVERIFY(waitForWindow(x, settingsTitle, &settings));
+        const std::unique_ptr<SettingsRun> run = startSettings();
+        QVERIFY(run);
+        XSession &x = *run->x;
+        SaverRun &saver = *run->saver;
+        const XWindow &settings = run->settings;
         QCOMPARE(settings.geometry.size(), settingsSize);
 
         unsigned long previous = 0;
@@ -291,14 +316,11 @@ private slots:
     {
         if (qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
             QSKIP("no live preview without OpenGL");
-        VirtualDisplay server;
-        QVERIFY(server.isRunning());
-        XSession x(server.name());
-        QVERIFY(x.isOpen());
-
-        SaverRun saver({}, server.name());
-        XWindow settings;
-        QVERIFY(waitForWindow(x, settingsTitle, &settings));
+        const std::unique_ptr<SettingsRun> run = startSettings();
+        QVERIFY(run);
+        XSession &x = *run->x;
+        SaverRun &saver = *run->saver;
+        const XWindow &settings = run->settings;
         const auto preview = [&] { return x.windowImage(settings.id).copy(previewPlace); };
         QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(preview()), 10000);
         const qint64 pid = saver.process().processId();
@@ -306,7 +328,8 @@ private slots:
 
         XUnmapWindow(x.handle(), settings.id);
         x.sync();
-        QTest::qWait(1000);
+        // A frame already under way may still finish.
+        cputime::waitForRest(pid, 1000);
         const qint64 ticksHidden = cputime::ticksOver(pid, 4000);
         qInfo("CPU ticks in 4 s: %lld with the dialog shown, %lld minimised", ticksSeen, ticksHidden);
         QVERIFY2(ticksHidden * 50 < ticksSeen, "the live preview draws while no one can see it");

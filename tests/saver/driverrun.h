@@ -1,6 +1,8 @@
 #ifndef DRIVERRUN_H
 #define DRIVERRUN_H
 
+#include "saver/saverprocess.h"
+
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -17,14 +19,9 @@ struct XWindow;
 // Linux build as a child process (driverrun_linux.cpp), or the Windows build
 // under wine (tests/win32/driverrun_wine.cpp), whichever the test program
 // links. One table of driver shapes then serves both.
-class DriverRun
+class DriverRun : public SaverProcess
 {
 public:
-    virtual ~DriverRun() = default;
-    virtual bool isRunning() const = 0;
-    virtual bool waitForExit(int timeoutMs) = 0;
-    virtual bool crashed() const = 0;
-    virtual int exitCode() const = 0;
     // What the saver has written to standard error so far.
     virtual QByteArray standardError() = 0;
 };

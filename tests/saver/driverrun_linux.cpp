@@ -1,6 +1,7 @@
 #include "driverrun.h"
 
-#include "common/saverrun.h"
+#include "saverprocess_linux.h"
+
 #include "common/xprobe.h"
 #include "common/xsession.h"
 #include "dialogs/qtsettings.h"
@@ -11,21 +12,11 @@
 
 namespace {
 
-class LinuxDriverRun : public DriverRun
+class LinuxDriverRun : public LinuxSaverProcess<DriverRun>
 {
 public:
-    LinuxDriverRun(const QStringList &arguments, const QString &displayName, const QStringList &environment)
-        : saver(arguments, displayName, environment)
-    {
-    }
-    bool isRunning() const override { return saver.isRunning(); }
-    bool waitForExit(int timeoutMs) override { return saver.waitForExit(timeoutMs); }
-    bool crashed() const override { return saver.crashed(); }
-    int exitCode() const override { return saver.exitCode(); }
+    using LinuxSaverProcess::LinuxSaverProcess;
     QByteArray standardError() override { return saver.standardError(); }
-
-private:
-    SaverRun saver;
 };
 
 class XvfbDisplay : public TestDisplay

@@ -1,6 +1,8 @@
 #ifndef SHOWRUN_H
 #define SHOWRUN_H
 
+#include "saver/saverprocess.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,14 +12,10 @@
 // Linux build as a child process (showrun_linux.cpp), or the Windows build
 // under wine (tests/win32/showrun_wine.cpp), whichever the test program
 // links. One table of cases then serves both.
-class ShowRun
+class ShowRun : public SaverProcess
 {
 public:
-    virtual ~ShowRun() = default;
-    virtual bool isRunning() const = 0;
-    virtual bool waitForExit(int timeoutMs) = 0;
-    virtual bool crashed() const = 0;
-    virtual int exitCode() const = 0;
+    // The process whose CPU time is read; 0 under wine.
     virtual qint64 processId() const = 0;
 };
 

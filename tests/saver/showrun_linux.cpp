@@ -1,26 +1,20 @@
 #include "showrun.h"
 
-#include "common/saverrun.h"
+#include "saverprocess_linux.h"
 
 namespace {
 
-class LinuxShowRun : public ShowRun
+class LinuxShowRun : public LinuxSaverProcess<ShowRun>
 {
 public:
     explicit LinuxShowRun(const QStringList &environment)
-        : saver({ QStringLiteral("/s") }, QString(), environment)
-        , pid(saver.process().processId())
+        : LinuxSaverProcess({ QStringLiteral("/s") }, QString(), environment), pid(saver.process().processId())
     {
     }
-    bool isRunning() const override { return saver.isRunning(); }
-    bool waitForExit(int timeoutMs) override { return saver.waitForExit(timeoutMs); }
-    bool crashed() const override { return saver.crashed(); }
-    int exitCode() const override { return saver.exitCode(); }
     qint64 processId() const override { return pid; }
 
 private:
-    SaverRun saver;
-    const qint64 pid;
+    const qint64 pid;   // kept: QProcess forgets it once the process ends
 };
 
 } // namespace

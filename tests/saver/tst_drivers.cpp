@@ -183,7 +183,9 @@ void TestDrivers::showOnTwoScreens()
                                       qPrintable(where + ": " + why), 30000);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(xprobe::shareOf(pixels(), black), 1.0, 30000);
-            // Still black a moment later: nothing draws over the cover.
+            // Still black a moment later: nothing draws over the cover. The
+            // moment is waited out in full: it is the time anything gets
+            // to draw there.
             QTest::qWait(300);
             QVERIFY2(xprobe::shareOf(pixels(), black) == 1.0, where.constData());
         }
@@ -224,6 +226,7 @@ void TestDrivers::preview()
         QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(host->saverPixels(), host->colour()), 30000);
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(saysCannotDraw(saver->standardError(), missing), 30000);
+        // Half a second for anything of the saver's to show, should it.
         QTest::qWait(500);
         QCOMPARE(xprobe::shareOf(host->area(), host->colour()), 1.0);
         // Nothing of the saver's is seen: no scene, no white square.
@@ -265,7 +268,14 @@ void TestDrivers::configure()
         QTRY_VERIFY_WITH_TIMEOUT(scenepixels::looksLikeScene(previewArea()), 30000);
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(saysCannotDraw(saver->standardError(), missing), 30000);
-        QTest::qWait(500);
+        // The dialog drawn with its line in the preview's place.
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                const QImage area = previewArea();
+                return !scenepixels::looksLikeScene(area) && xprobe::shareOf(area, black) < 0.2
+                    && xprobe::shareOf(area, white) < 0.2;
+            },
+            500));
         const QImage area = previewArea();
         QVERIFY(!scenepixels::looksLikeScene(area));
         QVERIFY2(xprobe::shareOf(area, black) < 0.2, "black where the preview was");

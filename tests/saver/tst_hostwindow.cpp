@@ -150,9 +150,10 @@ void TestHostWindow::goneWindowsRaiseNoXError()
     x->destroyWindow(window);
 
     // An error would come in on Qt's connection after the requests' answers:
-    // one more round trip there, then time for Qt to report it.
+    // one more round trip there, then Qt has reported it once it has handled
+    // what came in behind it.
     QVERIFY(!hostwindow::isWindow(window));
-    QTest::qWait(200);
+    xerrors::waitForQt(200);
     QVERIFY2(xerrors::seen().isEmpty(), qPrintable(xerrors::seen().join(QLatin1Char('\n'))));
 }
 

@@ -185,7 +185,9 @@ void TestMonitors::followsTheMonitors()
         QTRY_VERIFY2_WITH_TIMEOUT(covers(x, monitors, opengl, &why), qPrintable(why), 10000);
         qInfo("covered %lld ms after the change", sinceChange.elapsed());
     }
-    QTest::qWait(1000);
+    // A second in which the change must not end the run; cut short only
+    // should it end.
+    static_cast<void>(QTest::qWaitFor([&saver] { return !saver->isRunning(); }, 1000));
     QVERIFY2(saver->isRunning(), "the change ended the run");
 
     x.tapKey("space");
@@ -217,7 +219,8 @@ void TestMonitors::drawsNothingUnseen()
         XUnmapWindow(x.handle(), window);
     x.sync();
     QTRY_VERIFY_WITH_TIMEOUT(x.topLevelWindows(showrun::windowClass()).isEmpty(), 10000);
-    QTest::qWait(1000);
+    // A frame already under way may still finish.
+    cputime::waitForRest(pid, 1000);
     const qint64 ticksUnseen = cputime::ticksOver(pid, 5000);
     qInfo("CPU ticks in 5 s: %lld with the windows seen, %lld unmapped", ticksSeen, ticksUnseen);
     QVERIFY2(ticksUnseen * 50 < ticksSeen, "it keeps drawing windows no one sees");

@@ -6,10 +6,7 @@
 
 #include <QtTest>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -32,9 +29,7 @@ void dropPreviewOfGoneHost(QScopedPointer<QtPreview> &preview, WId firstWindow)
     const QStringList own = { QStringLiteral("resource id: %1,").arg(firstWindow),
                               QStringLiteral("resource id: %1,").arg(preview->winId()) };
     preview.reset();
-    if (xcb_connection_t *c = qtcompat::x11Connection())
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    QTest::qWait(200);
+    xerrors::waitForQt(200);
     xerrors::seen().erase(std::remove_if(xerrors::seen().begin(), xerrors::seen().end(),
                                          [&own](const QString &error) {
                                              return error.contains(QLatin1String("BadWindow"))

@@ -188,7 +188,8 @@ void TestPreviewWindow::drawsNothingWhileTheHostIsHidden()
     const unsigned long hidden = hideTheTopLevel ? dialog : hostWindow;
     XUnmapWindow(display, hidden);
     x->sync();
-    QTest::qWait(1000);
+    // A frame already under way may still finish.
+    cputime::waitForRest(pid, 1000);
     const qint64 ticksHidden = cputime::ticksOver(pid, 4000);
     qInfo("CPU ticks in 4 s: %lld with the host shown, %lld with it hidden", ticksSeen, ticksHidden);
     QVERIFY2(ticksHidden * 50 < ticksSeen, "it keeps drawing in a host no one sees");

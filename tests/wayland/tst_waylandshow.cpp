@@ -184,7 +184,9 @@ void TestWaylandShow::everyOutputShowsTheScene()
         const QImage first = session->grab(session->outputRect(output));
         QTRY_VERIFY_WITH_TIMEOUT(session->grab(session->outputRect(output)) != first, 10000);
     }
-    // And keeps moving on every output, the pointer's and the other.
+    // And keeps moving on every output, the pointer's and the other: looked
+    // at every three seconds, over nine, a span that a scene which stops
+    // after a while would not get through.
     QList<QImage> last;
     for (int output = 0; output < outputs.size(); ++output)
         last.append(session->grab(session->outputRect(output)));
@@ -235,11 +237,15 @@ void TestWaylandShow::inputEndsIt()
         QVERIFY(pointer->click());
     } else {
         // Within the first output's window; the pointer was already in it.
+        // Spaced, so that each move reaches the saver as one of its own:
+        // nothing tells the test when the saver has taken a move in.
         for (int move = 1; move <= 11; ++move) {
             QVERIFY(pointer->moveTo(restPoint + QPoint(7 * move, 3 * move)));
             QTest::qWait(100);
         }
-        QTest::qWait(2000);
+        // Two seconds in which eleven moves must not end it; cut short only
+        // should it end.
+        static_cast<void>(QTest::qWaitFor([this] { return !saver->isRunning(); }, 2000));
         QVERIFY2(saver->isRunning(), "eleven moves ended the show");
         QVERIFY(pointer->moveTo(restPoint));
     }
@@ -335,8 +341,11 @@ void TestWaylandShow::followsTheOutputs()
         QTRY_VERIFY2_WITH_TIMEOUT(covered(), qPrintable(why), 10000);
         qInfo("covered %lld ms after the change", sinceChange.elapsed());
     } else {
-        // Out of sight: no frames.
-        QTest::qWait(1000);
+        // Out of sight: no frames. Sway turns the output off, and a frame
+        // already under way may still finish.
+        QDeadlineTimer settled(1000);
+        static_cast<void>(QTest::qWaitFor([&outputs] { return outputsShowing(outputs).isEmpty(); }, 1000));
+        cputime::waitForRest(pid, int(settled.remainingTime()));
         QEXPECT_FAIL("", "headless sway 1.7 leaves the output on: get_outputs says active, dpms on",
                      Abort);
         QVERIFY2(outputsShowing(outputs).isEmpty(), "sway has the output on");

@@ -1,5 +1,6 @@
 #include "saver/driverrun.h"
 
+#include "saverprocess_wine.h"
 #include "winetest.h"
 
 #include "common/scenepixels.h"
@@ -14,23 +15,11 @@
 
 namespace {
 
-class WineDriverRun : public DriverRun
+class WineDriverRun : public WineSaverProcess<DriverRun>
 {
 public:
-    WineDriverRun(const QStringList &arguments, const QString &displayName, const QStringList &environment)
-        : saver(QStringLiteral(BLOBMERE_WINDOWS_SCR), arguments, displayName, environment)
-    {
-    }
-    bool isRunning() const override { return saver.isRunning(); }
-    bool waitForExit(int timeoutMs) override { return saver.waitForExit(timeoutMs); }
-    // Wine reports a Windows program's crash as its exit code (and leaves it
-    // to its debugger, which keeps it running).
-    bool crashed() const override { return false; }
-    int exitCode() const override { return saver.exitCode(); }
+    using WineSaverProcess::WineSaverProcess;
     QByteArray standardError() override { return saver.standardError(); }
-
-private:
-    WineRun saver;
 };
 
 // The monitors of the display the test runs on (tools/with-dummy-monitors.sh),

@@ -1,22 +1,15 @@
 #include "saver/showrun.h"
 
+#include "saverprocess_wine.h"
 #include "winetest.h"
 
 namespace {
 
-class WineShowRun : public ShowRun
+class WineShowRun : public WineSaverProcess<ShowRun>
 {
 public:
-    WineShowRun() : saver(QStringLiteral(BLOBMERE_WINDOWS_SCR), { QStringLiteral("/s") }, QString()) {}
-    bool isRunning() const override { return saver.isRunning(); }
-    bool waitForExit(int timeoutMs) override { return saver.waitForExit(timeoutMs); }
-    // Wine reports a Windows program's crash as its exit code.
-    bool crashed() const override { return false; }
-    int exitCode() const override { return saver.exitCode(); }
+    WineShowRun() : WineSaverProcess({ QStringLiteral("/s") }, QString(), {}) {}
     qint64 processId() const override { return 0; }
-
-private:
-    WineRun saver;
 };
 
 } // namespace

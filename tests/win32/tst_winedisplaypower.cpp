@@ -216,8 +216,14 @@ void TestWineDisplayPower::displayState()
         const bool on = state != QLatin1String("off");
         const double sent = wallNow();
         QCOMPARE(run.ask("display " + state.toLatin1()), QStringLiteral("sent 1"));
-        // A frame already under way may still finish.
-        QTest::qWait(2000);
+        // Off, a frame already under way may still finish; on or dimmed,
+        // the frames come again.
+        if (on) {
+            static_cast<void>(QTest::qWaitFor(
+                [&] { return !framesBetween(framesIn(run.tracePath), sent, wallNow()).isEmpty(); }, 2000));
+        } else {
+            cputime::waitForRest(pid, 2000);
+        }
         const double from = wallNow();
         const qint64 ticks = cputime::ticksOver(pid, spanMs);
         const QList<Frame> frames = framesBetween(framesIn(run.tracePath), from, wallNow());

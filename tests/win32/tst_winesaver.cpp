@@ -44,6 +44,22 @@ bool waitForWindowTitled(XSession &x, const QString &title, XWindow *found, int 
     return false;
 }
 
+// Whether the area shows a dialog drawn as a user reads it: mostly its light
+// face, with some dark text on it; not yet drawn, it is one flat colour.
+bool drawnAsDialog(const QImage &area)
+{
+    qint64 light = 0, dark = 0;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const int gray = qGray(area.pixel(x, y));
+            light += gray > 160;
+            dark += gray < 96;
+        }
+    }
+    const qint64 all = qint64(area.width()) * area.height();
+    return all > 0 && light * 2 > all && dark * 500 > all;
+}
+
 QRect parseRect(const QStringList &words, int first)
 {
     return QRect(words.value(first).toInt(), words.value(first + 1).toInt(),
@@ -174,6 +190,8 @@ void TestWineSaver::showMode()
         for (int i = 0; i < moves; ++i) {
             x->moveMouse(0, 20 + 17 * i, 30 + 13 * i);
             // One event each: wine and Qt must not merge two moves into one.
+            // Spaced, as nothing tells the test when Qt in the saver has
+            // taken a move in.
             QTest::qWait(150);
         }
     }
@@ -182,7 +200,9 @@ void TestWineSaver::showMode()
         QCOMPARE(saver.exitCode(), 0);
         return;
     }
-    QTest::qWait(3000);
+    // Three seconds in which eleven moves must not end it; cut short only
+    // should it end.
+    static_cast<void>(QTest::qWaitFor([&saver] { return !saver.isRunning(); }, 3000));
     QVERIFY2(saver.isRunning(), "the saver ended before the twelfth move");
     x->moveMouse(0, 400, 300);
     QVERIFY2(saver.waitForExit(30000), "the twelfth move did not end the saver");
@@ -320,7 +340,9 @@ void TestWineSaver::aboutComesAndGoes()
         QVERIFY(waitForWindowTitled(*x, QStringLiteral("About"), &about, 30000));
         QCOMPARE(about.geometry.size(), aboutSize);
         if (!closeWithOk) {
-            QTest::qWait(1000);
+            // Drawn, for the picture.
+            static_cast<void>(QTest::qWaitFor(
+                [&] { return drawnAsDialog(xprobe::grab(*x, 0, about.geometry)); }, 1000));
             xprobe::grab(*x, 0, screen).save(outputPath(QStringLiteral("wine-about.png")));
             x->tapKey("Escape");
         } else {
