@@ -1,7 +1,9 @@
 #include "common/testaccount.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -20,7 +22,15 @@ TestAccount::TestAccount()
         gid = getegid();
         return;
     }
-    if (!getpwnam(accountName)) {
+    // Tests run side by side may make it at the same moment: useradd then
+    // finds the account files locked by the other one ("try again later"),
+    // or the name taken once the other is done. Either way the account
+    // appears within moments; only a useradd that keeps failing is a
+    // failure.
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray errors;
+    while (!getpwnam(accountName) && clock.elapsed() < 60000) {
         QProcess useradd;
         useradd.start(QStringLiteral("useradd"),
                       { QStringLiteral("--no-create-home"), QStringLiteral("--home-dir"),
@@ -28,14 +38,15 @@ TestAccount::TestAccount()
                         QStringLiteral("/usr/sbin/nologin"), QStringLiteral("--comment"),
                         QStringLiteral("Blobmere tests"), QLatin1String(accountName) });
         useradd.waitForFinished(30000);
-        // Another test may have made it meanwhile.
-        if (!getpwnam(accountName)) {
-            failure = QStringLiteral("useradd failed: ")
-                + QString::fromLocal8Bit(useradd.readAllStandardError());
-            return;
-        }
+        errors = useradd.readAllStandardError();
+        if (!getpwnam(accountName))
+            QThread::msleep(250);
     }
     const passwd *entry = getpwnam(accountName);
+    if (!entry) {
+        failure = QStringLiteral("useradd failed: ") + QString::fromLocal8Bit(errors);
+        return;
+    }
     uid = entry->pw_uid;
     gid = entry->pw_gid;
     other = true;

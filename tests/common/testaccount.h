@@ -7,7 +7,10 @@
 
 // Programs that refuse root (XScreenSaver's daemon, sway) run, in tests run
 // as root, as an ordinary user of the tests' own, made on first use and
-// kept. Run as anyone else, the tests run them as themselves.
+// kept. Run as anyone else, the tests run them as themselves. Tests running
+// side by side share the account safely: each gives it folders of its own,
+// runs its programs with an environment of its own and ends them by process
+// id, never by user.
 class TestAccount
 {
 public:

@@ -5,6 +5,37 @@
 #include <QDirIterator>
 #include <QProcessEnvironment>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// cmake --install writes install_manifest.txt into the build folder, the
+// same file whatever the prefix: tests that install side by side take turns,
+// holding a lock on the build folder itself while they install.
+class BuildFolderTurn
+{
+public:
+    BuildFolderTurn() : fd(::open(BUILD_DIR, O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (fd >= 0)
+            ::flock(fd, LOCK_EX);
+    }
+    ~BuildFolderTurn()
+    {
+        if (fd >= 0)
+            ::close(fd);   // and the lock with it
+    }
+    BuildFolderTurn(const BuildFolderTurn &) = delete;
+    BuildFolderTurn &operator=(const BuildFolderTurn &) = delete;
+
+private:
+    const int fd;
+};
+
+} // namespace
+
 namespace installtree {
 
 const QStringList expectedFiles = {
@@ -18,6 +49,7 @@ const QString saverPath = QStringLiteral("libexec/xscreensaver/blobmere");
 
 QString installInto(const QString &prefix)
 {
+    const BuildFolderTurn turn;
     const ToolRun install = runTool(QStringLiteral(CMAKE_COMMAND),
                                     { QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
                                       QStringLiteral("--prefix"), prefix });
@@ -29,6 +61,7 @@ QString installInto(const QString &prefix)
 
 QString installStaged(const QString &destdir)
 {
+    const BuildFolderTurn turn;
     const ToolRun install = runTool(QStringLiteral(CMAKE_COMMAND),
                                     { QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
                                       QStringLiteral("--prefix"), QStringLiteral("/usr") },

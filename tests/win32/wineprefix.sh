@@ -1,10 +1,12 @@
 #!/bin/sh
-# The wine prefix of the win32 tests (WINEPREFIX, in the build tree).
+# The wine prefix of the win32 tests (WINEPREFIX, in the build tree): the
+# template that each test copies for itself (with-own-prefix.sh) and runs in.
 #   start: makes it on first use: a fresh prefix whose windows are plain X
 #          windows, so that a full-screen window covers the X screen and each
-#          monitor of it is a monitor to Windows programs;
-#   stop:  ends the wine server and the programs it keeps, so that nothing of
-#          wine outlives the tests.
+#          monitor of it is a monitor to Windows programs; its wine server
+#          has ended when it returns, so that it can be copied as it is;
+#   stop:  ends the template's wine server, should anything have started one,
+#          so that nothing of wine outlives the tests.
 set -eu
 : "${WINEPREFIX:?}" "${WINE:=wine}" "${WINESERVER:=wineserver}"
 
