@@ -26,7 +26,7 @@
 # the default was chosen).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${BLOBMERE_TEST_JOBS:-4}
+jobs=${BLOBMERE_TEST_JOBS:-3}
 
 timings=()
 # phase NAME COMMAND...: runs COMMAND and notes how long it took.
@@ -53,6 +53,9 @@ chroot_log=$(mktemp "${TMPDIR:-/tmp}/blobmere-chroot.XXXXXX")
 setsid "$top/tools/check-cleanroom.sh" --chroot-only >"$chroot_log" 2>&1 &
 chroot=$!
 trap 'kill -- -$chroot 2>/dev/null || true; rm -f "$chroot_log"' EXIT
+# A signal ends the script through its exit trap, and so the jobs it started.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 phase build-windows "$top/tools/build-windows.sh"
 phase build "$top/tools/build.sh" 6
