@@ -7,9 +7,11 @@
 #include "wlpixels.h"
 #include "common/xprobe.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -75,6 +77,57 @@ QList<QRect> saverWindows(const SwaySession &session)
     return rects;
 }
 
+// True when the compositor's keyboard focus is on a saver window: sway sends
+// keys only to the focused window, and focuses a new window only as it maps
+// it on the focused workspace, which may come after its output shows the
+// scene.
+bool saverHasKeyboard(const SwaySession &session)
+{
+    QList<QJsonObject> windows;
+    collectWindows(QJsonDocument::fromJson(session.tree()).object(), &windows);
+    for (const QJsonObject &window : windows) {
+        if (window.value(QLatin1String("app_id")).toString() == QLatin1String("Blobmere")
+            && window.value(QLatin1String("focused")).toBool())
+            return true;
+    }
+    return false;
+}
+
+// What the compositor focuses, for a failure's message: the focused node's
+// type, name and app_id.
+QString focusedNode(const QJsonObject &node)
+{
+    if (node.value(QLatin1String("focused")).toBool()) {
+        return QStringLiteral("%1 \"%2\" (%3)")
+            .arg(node.value(QLatin1String("type")).toString(),
+                 node.value(QLatin1String("name")).toString(),
+                 node.value(QLatin1String("app_id")).toString());
+    }
+    for (const char *key : { "nodes", "floating_nodes" }) {
+        for (const QJsonValue child : node.value(QLatin1String(key)).toArray()) {
+            const QString found = focusedNode(child.toObject());
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    return QString();
+}
+
+// The saver's phase marks other than its frames: whether a key reached it
+// and how far its end got.
+QByteArray phasesOf(const QString &traceFile)
+{
+    QFile file(traceFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("(no phase marks)");
+    QByteArray phases;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.isEmpty() && !line.endsWith(" frame") && !line.contains(" frame "))
+            phases += line + '\n';
+    }
+    return phases;
+}
+
 } // namespace
 
 // Show mode on a Wayland compositor (a headless sway), as a
@@ -98,12 +151,18 @@ private slots:
 
 private:
     bool startSaver();
+    // Waits up to 15 s for the saver to end after input; tells why not.
+    bool endsAfterInput();
     bool showsTheScene(int output) const;
     QImage underPointer() const;
 
     QScopedPointer<SwaySession> session;
     QScopedPointer<VirtualPointer> pointer;
     QScopedPointer<SaverRun> saver;
+    // The running saver's phase marks (BLOBMERE_TRACE).
+    QTemporaryDir traces;
+    QString saverTrace;
+    int saversStarted = 0;
     wlpixels::PointerPicture pointerPicture;
 };
 
@@ -143,19 +202,42 @@ bool TestWaylandShow::showsTheScene(int output) const
 }
 
 // The saver as a Wayland session's idle tool starts it; true once the scene
-// is on every output.
+// is on every output and a saver window has the keyboard.
 bool TestWaylandShow::startSaver()
 {
-    saver.reset(new SaverRun({ QStringLiteral("/s") }, QString(), session->saverEnvironment()));
+    // The previous saver goes first: its windows leave sway's tree, and the
+    // keyboard focus they held, before the new ones come.
+    saver.reset();
+    saverTrace = traces.filePath(QStringLiteral("phases-%1.txt").arg(++saversStarted));
+    saver.reset(new SaverRun({ QStringLiteral("/s") }, QString(),
+                             session->saverEnvironment()
+                                 << QStringLiteral("BLOBMERE_TRACE=") + saverTrace));
     QDeadlineTimer deadline(60000);
+    bool everywhere = false;
     while (!deadline.hasExpired() && saver->isRunning()) {
-        bool everywhere = true;
+        everywhere = true;
         for (int output = 0; output < outputs.size() && everywhere; ++output)
             everywhere = showsTheScene(output);
-        if (everywhere)
+        if (everywhere && saverHasKeyboard(*session))
             return true;
         QTest::qWait(250);
     }
+    if (everywhere) {
+        qWarning("the scene is shown but no saver window has the keyboard; sway focuses %s",
+                 qPrintable(focusedNode(QJsonDocument::fromJson(session->tree()).object())));
+    }
+    qWarning("%s", saver->standardError().constData());
+    return false;
+}
+
+bool TestWaylandShow::endsAfterInput()
+{
+    if (saver->waitForExit(15000))
+        return true;
+    // Whether the input reached the saver, and where sway had its focus.
+    qWarning("sway focuses %s; the saver's phases:\n%s",
+             qPrintable(focusedNode(QJsonDocument::fromJson(session->tree()).object())),
+             phasesOf(saverTrace).constData());
     qWarning("%s", saver->standardError().constData());
     return false;
 }
@@ -249,7 +331,7 @@ void TestWaylandShow::inputEndsIt()
         QVERIFY2(saver->isRunning(), "eleven moves ended the show");
         QVERIFY(pointer->moveTo(restPoint));
     }
-    QVERIFY2(saver->waitForExit(15000), "the show did not end");
+    QVERIFY2(endsAfterInput(), "the show did not end");
     QVERIFY(!saver->crashed());
     QCOMPARE(saver->exitCode(), 0);
 }
@@ -301,7 +383,9 @@ void TestWaylandShow::followsTheOutputs()
     QFETCH(QStringList, back);
     SwaySession outputs({ QSize(640, 360) });
     QVERIFY2(outputs.error().isEmpty(), qPrintable(outputs.error()));
-    SaverRun saver({ QStringLiteral("/s") }, QString(), outputs.saverEnvironment());
+    const QString trace = traces.filePath(QStringLiteral("phases-%1.txt").arg(++saversStarted));
+    SaverRun saver({ QStringLiteral("/s") }, QString(),
+                   outputs.saverEnvironment() << QStringLiteral("BLOBMERE_TRACE=") + trace);
     const qint64 pid = saver.process().processId();
 
     // True when each output that is on shows the scene in a window of its
@@ -369,6 +453,9 @@ void TestWaylandShow::followsTheOutputs()
     // a key may then not reach it (with or without its output power watch).
     if (change.contains(QLatin1String("create_output")) && !saver.waitForExit(15000)) {
         qWarning("known fault: a key did not end the run after sway made an output");
+        qWarning("sway focuses %s; the saver's phases:\n%s",
+                 qPrintable(focusedNode(QJsonDocument::fromJson(outputs.tree()).object())),
+                 phasesOf(trace).constData());
         return;
     }
     QVERIFY2(saver.waitForExit(15000), "a key did not end the run");
