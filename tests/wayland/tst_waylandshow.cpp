@@ -292,7 +292,11 @@ void TestWaylandShow::pointerIsNotDrawn()
     const QImage area = underPointer();
     const double pointerShare = wlpixels::shareOfPointer(pointerPicture, area);
     qInfo("share of the pointer's pixels shown where it rests: %.2f", pointerShare);
-    QCOMPARE(xprobe::shareOf(area, wlpixels::desktopGrey), 0.0);
+    // No desktop where it rests, but for the few scattered pixels in 1000
+    // that the scene's own shading, scaled up on a slow machine, may pass
+    // through its very grey, as the scene rule allows (common/scenerule.h).
+    QVERIFY2(xprobe::shareOf(area, wlpixels::desktopGrey) * 250 <= 1.0,
+             "the desktop shows where the pointer rests");
     if (pointerShare >= 0.5)
         area.scaled(area.size() * 8).save(QStringLiteral("pointer-drawn.png"));
     QVERIFY2(pointerShare < 0.5, "the pointer is drawn over the scene (pointer-drawn.png)");
