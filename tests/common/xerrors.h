@@ -78,10 +78,8 @@ public:
 inline bool waitForQt(int timeoutMs)
 {
     xcb_connection_t *c = qtcompat::x11Connection();
-    if (!c) {
-        QTest::qWait(timeoutMs);
-        return false;
-    }
+    if (!c)
+        return false;   // not on X: there is nothing to wait for
     const xcb_window_t window = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
                       0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
