@@ -27,10 +27,20 @@ double AdaptiveScale::stepScale(int step)
     return std::pow(2.0, -0.25 * qBound(0, step, stepCount - 1));
 }
 
-AdaptiveScale::AdaptiveScale(bool pinned)
+AdaptiveScale::AdaptiveScale(bool pinned, double intervalMs)
     : pinned(pinned)
+    , interval(intervalMs)
     , climbPatience(baseClimbPatience)
 {
+}
+
+void AdaptiveScale::setIntervalMs(double intervalMs)
+{
+    if (intervalMs == interval)
+        return;
+    interval = intervalMs;
+    slowRun = 0;
+    fastRun = 0;
 }
 
 bool AdaptiveScale::pinnedByEnvironment()
@@ -71,8 +81,8 @@ bool AdaptiveScale::addFrame(double frameMs)
     if (framesSinceClimb >= 0)
         ++framesSinceClimb;
 
-    const double budget = intervalMs * aimFactor;
-    if (frameMs > intervalMs * slowFactor) {
+    const double budget = interval * aimFactor;
+    if (frameMs > interval * slowFactor) {
         slowTimes[slowRun++] = frameMs;
         fastRun = 0;
         if (slowRun < slowFramesToDrop)

@@ -1,6 +1,8 @@
 #ifndef ADAPTIVESCALE_H
 #define ADAPTIVESCALE_H
 
+#include "render/framepace.h"
+
 #include <QSize>
 #include <QtGlobal>
 
@@ -21,14 +23,18 @@
 class AdaptiveScale
 {
 public:
-    // The repaint interval, in milliseconds, that the frames are held to.
-    static constexpr double intervalMs = 25.0;
     // The steps, each about 0.84 of the one above (0.71 of its pixels).
     static constexpr int stepCount = 9;
     static double stepScale(int step);
 
-    // pinned: always full resolution.
-    explicit AdaptiveScale(bool pinned = false);
+    // pinned: always full resolution. intervalMs: the repaint interval, in
+    // milliseconds, that the frames are held to.
+    explicit AdaptiveScale(bool pinned = false, double intervalMs = FramePace::mainsIntervalMs);
+
+    // The repaint interval changed: the frames are held to the new one, the
+    // frames timed at the old one count no more.
+    void setIntervalMs(double intervalMs);
+    double intervalMs() const { return interval; }
 
     // The scale of the steps now chosen: 1 at full resolution, at least 0.25.
     double scale() const { return stepScale(step); }
@@ -52,6 +58,7 @@ private:
     void changeTo(int newStep);
 
     bool pinned;
+    double interval;
     int step = 0;
     int slowRun = 0;
     double slowTimes[3] = {};

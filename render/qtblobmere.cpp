@@ -2,6 +2,8 @@
 
 #include "platform/phasetrace.h"
 #include "render/animationtime.h"
+#include "render/frameclock.h"
+#include "render/framepace.h"
 #include "render/openglcheck.h"
 #include "render/qvgeometryrectangle.h"
 #include "render/scaledscene.h"
@@ -9,16 +11,15 @@
 #include "render/scenesize.h"
 #include "render/shaderlog.h"
 
-#include <QEvent>
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 #include <QSurfaceFormat>
 #include <QTimerEvent>
-#include <QWindow>
 
 QtBlobmere::QtBlobmere(QWidget *parent)
     : QOpenGLWidget(parent)
     , logFilePath(shaderLogPath())
+    , frameClock(new FrameClock(this, [this] { frameWanted(); }))
 {
     animationClock.start();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -28,7 +29,9 @@ QtBlobmere::QtBlobmere(QWidget *parent)
     setFormat(surfaceFormat);
 
     quad.reset(new QvGeometryRectangle(this));
-    scaledScene.reset(new ScaledScene(AdaptiveScale::pinnedByEnvironment()));
+    scaledScene.reset(new ScaledScene(AdaptiveScale::pinnedByEnvironment(), frameClock->intervalMs()));
+    connect(FramePace::instance(), &FramePace::intervalChanged, this,
+            [this](int ms) { scaledScene->setIntervalMs(ms); });
     connect(this, &QOpenGLWidget::frameSwapped, this, [this] { scaledScene->framePresented(); });
 }
 
@@ -65,61 +68,20 @@ void QtBlobmere::freeContextResources()
 
 void QtBlobmere::setInSight(bool seen)
 {
-    inSight = seen;
-    if (seen && repaintTimer == 0 && canBeSeen())
-        startRepainting();
+    frameClock->setInSight(seen);
 }
 
-// True unless the widget's window is known to be out of sight. A widget that
-// has no window yet (grabbed, never shown) still draws.
-bool QtBlobmere::canBeSeen() const
+void QtBlobmere::frameWanted()
 {
-    const QWindow *shown = window()->windowHandle();
-    return inSight && (!shown || (isVisible() && shown->isExposed()));
-}
-
-// Expose events, which say when the window comes into or goes out of sight,
-// reach the window Qt keeps for the top-level widget, not the widget. The
-// filter follows that window, which may be made or replaced after this widget.
-void QtBlobmere::followExposure()
-{
-    QWindow *shown = window()->windowHandle();
-    if (shown == exposureSource)
-        return;
-    if (exposureSource)
-        exposureSource->removeEventFilter(this);
-    exposureSource = shown;
-    if (shown)
-        shown->installEventFilter(this);
-}
-
-bool QtBlobmere::eventFilter(QObject *watched, QEvent *event)
-{
-    // Qt marks the window exposed or not before it sends the event.
-    if (watched == exposureSource && event->type() == QEvent::Expose && repaintTimer == 0
-        && shaderProgram && canBeSeen())
-        startRepainting();
-    return QOpenGLWidget::eventFilter(watched, event);
-}
-
-void QtBlobmere::startRepainting()
-{
-    repaintTimer = startTimer(25, Qt::CoarseTimer);
+    scaledScene->frameWanted();
     update();
 }
 
-// Every timer asks for a frame while someone can see it; out of sight the
-// repaint timer stops until an expose event or setInSight brings it back.
+// Any timer of the widget's asks for a frame; its own frames come from its
+// clock.
 void QtBlobmere::timerEvent(QTimerEvent *)
 {
-    followExposure();
-    if (canBeSeen()) {
-        scaledScene->frameWanted();
-        update();
-    } else if (repaintTimer != 0) {
-        killTimer(repaintTimer);
-        repaintTimer = 0;
-    }
+    update();
 }
 
 QSize QtBlobmere::minimumSizeHint() const
@@ -138,11 +100,9 @@ void QtBlobmere::initializeGL()
     initializeOpenGLFunctions();
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
             &QtBlobmere::freeContextResources, Qt::UniqueConnection);
-    // One timer however often the context is made anew; it keeps a widget
-    // that cannot draw black until its owner replaces it.
-    followExposure();
-    if (!repaintTimer)
-        repaintTimer = startTimer(25, Qt::CoarseTimer);
+    // The clock runs however often the context is made anew; it keeps a
+    // widget that cannot draw black until its owner replaces it.
+    frameClock->start();
     // A context without shaders has no functions behind Qt's shader calls:
     // nothing of the scene may be set up in it. The program is tried below.
     OpenGLFacts facts = describeContext(context());

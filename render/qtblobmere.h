@@ -4,26 +4,25 @@
 #include <QElapsedTimer>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
-#include <QPointer>
 #include <QScopedPointer>
 #include <QString>
 
 class QOpenGLShaderProgram;
 class QvGeometry;
-class QWindow;
+class FrameClock;
 class ScaledScene;
 
-// The drawing surface of every saver window: repaints every 25 ms, drawing a
-// square over the whole widget with the scene's fragment shader. A context
+// The drawing surface of every saver window: repaints at the pace of its
+// FrameClock (every 25 ms, 50 on battery), drawing a square over the whole
+// widget with the scene's fragment shader. A context
 // that cannot draw the scene (found when Qt first makes one, or makes one
 // anew: a second window, another screen, a lost context) turns it black, and
 // it says so once through cannotDraw(), queued, so that its owner can put the
 // designed stand-in in its place. Where frames come too slowly, the scene is
 // drawn at a lower resolution and scaled up (ScaledScene), unless
-// BLOBMERE_FULL_RESOLUTION pins it. While no one can see it (its window not
-// exposed: hidden, minimised, on an output that is off or gone) or its
-// displays are off, it asks for no frames; the animation clock runs on
-// regardless, so the scene comes back where it would have been.
+// BLOBMERE_FULL_RESOLUTION pins it. While no one can see it its clock asks
+// for no frames; the animation clock runs on regardless, so the scene comes
+// back where it would have been.
 class QtBlobmere : public QOpenGLWidget, protected QOpenGLFunctions
 {
     Q_OBJECT
@@ -49,7 +48,6 @@ signals:
     void cannotDraw();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -64,12 +62,7 @@ private:
     QSize framebufferSize() const;
     void freeContextResources();
     void giveUpDrawing(const QString &missing);
-    bool canBeSeen() const;
-    void followExposure();
-    void startRepainting();
-
-    bool inSight = true;
-    QPointer<QWindow> exposureSource;
+    void frameWanted();
 
     QString logFilePath;
     QElapsedTimer animationClock;
@@ -79,7 +72,7 @@ private:
     QSize drawnSceneSize;
     bool painted = false;
     bool drawable = true;
-    int repaintTimer = 0;
+    FrameClock *frameClock;
 };
 
 #endif // QTBLOBMERE_H

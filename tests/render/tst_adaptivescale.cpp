@@ -56,31 +56,42 @@ private slots:
         QTest::addColumn<int>("frames");
         QTest::addColumn<double>("finalScale");
         QTest::addColumn<int>("maxChanges");
+        // The repaint interval the frames are held to, and from which frame
+        // on it is the mains interval (-1: never changes).
+        QTest::addColumn<double>("interval");
+        QTest::addColumn<int>("mainsFrom");
 
         const double s2 = AdaptiveScale::stepScale(2);
-        QTest::newRow("keeps up") << pixelCost(2, 22) << false << 2000 << 1.0 << 0;
+        QTest::newRow("keeps up") << pixelCost(2, 22) << false << 2000 << 1.0 << 0 << 25.0 << -1;
         QTest::newRow("keeps up, a display at 60 Hz")
-            << Machine([](int n, double) { return n % 2 ? 33.3 : 17.0; }) << false << 2000 << 1.0 << 0;
+            << Machine([](int n, double) { return n % 2 ? 33.3 : 17.0; }) << false << 2000 << 1.0 << 0 << 25.0 << -1;
         QTest::newRow("keeps up, a late frame now and then")
-            << withLateFrames(pixelCost(2, 20), 5, 1, 400) << false << 2000 << 1.0 << 0;
+            << withLateFrames(pixelCost(2, 20), 5, 1, 400) << false << 2000 << 1.0 << 0 << 25.0 << -1;
         QTest::newRow("keeps up, two late frames in a row now and then")
-            << withLateFrames(pixelCost(2, 20), 9, 2, 400) << false << 2000 << 1.0 << 0;
+            << withLateFrames(pixelCost(2, 20), 9, 2, 400) << false << 2000 << 1.0 << 0 << 25.0 << -1;
         // 32 ms at full size: 0.79 of the width would take 20; the next
         // step, 0.71, is the first at or below that, and the step above it
         // would be too slow again, so it stays.
-        QTest::newRow("a little too slow") << pixelCost(0, 32) << false << 2000 << s2 << 1;
-        QTest::newRow("a slide show goes to the floor at once") << pixelCost(0, 1000) << false << 20 << 0.25 << 1;
-        QTest::newRow("slow even at the floor stays there") << pixelCost(60, 1000) << false << 2000 << 0.25 << 1;
-        QTest::newRow("pinned") << pixelCost(0, 1000) << true << 2000 << 1.0 << 0;
+        QTest::newRow("a little too slow") << pixelCost(0, 32) << false << 2000 << s2 << 1 << 25.0 << -1;
+        QTest::newRow("a slide show goes to the floor at once") << pixelCost(0, 1000) << false << 20 << 0.25 << 1 << 25.0 << -1;
+        QTest::newRow("slow even at the floor stays there") << pixelCost(60, 1000) << false << 2000 << 0.25 << 1 << 25.0 << -1;
+        QTest::newRow("pinned") << pixelCost(0, 1000) << true << 2000 << 1.0 << 0 << 25.0 << -1;
         QTest::newRow("the load goes away: back to full resolution")
-            << changingAt(100, pixelCost(0, 1000), pixelCost(2, 10)) << false << 300 << 1.0 << 9;
+            << changingAt(100, pixelCost(0, 1000), pixelCost(2, 10)) << false << 300 << 1.0 << 9 << 25.0 << -1;
         // Above 0.6 of the width a frame takes 40 ms, below it the pixel
         // cost of 36 ms at full size: each step up to 0.71 looks affordable
         // and is not. It tries again, each time after twice as many frames
         // up to 1024 (some 25 s at 40 frames a second): about 50 changes
         // where a fixed wait of 8 frames would make some 3000.
         QTest::newRow("a step up that does not hold is tried ever more rarely")
-            << Machine([](int, double s) { return s > 0.6 ? 40.0 : 36.0 * s * s; }) << false << 20000 << 0.0 << 50;
+            << Machine([](int, double s) { return s > 0.6 ? 40.0 : 36.0 * s * s; }) << false << 20000 << 0.0 << 50 << 25.0 << -1;
+        // On battery the frames are held to 50 ms: what is too slow for 25
+        // keeps up there, and a machine twice as slow ends where the faster
+        // one does at 25. Back on mains, the frames are held to 25 again.
+        QTest::newRow("on battery, 40 ms frames keep up") << pixelCost(2, 38) << false << 2000 << 1.0 << 0 << 50.0 << -1;
+        QTest::newRow("on battery, a little too slow") << pixelCost(0, 64) << false << 2000 << s2 << 1 << 50.0 << -1;
+        QTest::newRow("back on mains, 40 ms frames are drawn smaller")
+            << pixelCost(2, 38) << false << 2000 << s2 << 1 << 50.0 << 100;
     }
 
     void followsTheFrameTimes()
@@ -90,10 +101,14 @@ private slots:
         QFETCH(int, frames);
         QFETCH(double, finalScale);
         QFETCH(int, maxChanges);
+        QFETCH(double, interval);
+        QFETCH(int, mainsFrom);
 
-        AdaptiveScale scale(pinned);
+        AdaptiveScale scale(pinned, interval);
         int changes = 0;
         for (int n = 0; n < frames; ++n) {
+            if (n == mainsFrom)
+                scale.setIntervalMs(FramePace::mainsIntervalMs);
             const double before = scale.scale();
             const bool changed = scale.addFrame(machine(n, scale.scale()));
             QCOMPARE(changed, scale.scale() != before);
