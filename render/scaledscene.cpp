@@ -1,24 +1,41 @@
 #include "render/scaledscene.h"
 
+#include "platform/phasetrace.h"
 #include "render/scenedraw.h"
 
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLShaderProgram>
 #include <QVector2D>
 
-ScaledScene::ScaledScene(bool pinned)
-    : scale(pinned)
+ScaledScene::ScaledScene(bool pinned, double intervalMs)
+    : scale(pinned, intervalMs)
 {
     clock.start();
 }
 
 ScaledScene::~ScaledScene() = default;
 
+// The upscaling program is built with the context, not on the first slow
+// frame: compiling it then would make a frame that is already late later
+// still. A widget pinned to full resolution never scales.
 void ScaledScene::initialize()
 {
     initializeOpenGLFunctions();
     releaseResources();
-    unavailable = false;
+    unavailable = scale.isPinned() || !buildProgram();
+}
+
+bool ScaledScene::buildProgram()
+{
+    upscale.reset(new QOpenGLShaderProgram);
+    if (!(upscale->addShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/vertex.glsl"))
+          && upscale->addShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/upscale.glsl"))
+          && upscale->link())) {
+        upscale.reset();
+        return false;
+    }
+    phasetrace::mark("upscale program built");
+    return true;
 }
 
 void ScaledScene::releaseResources()
@@ -50,15 +67,6 @@ bool ScaledScene::prepare(const QSize &scene)
 {
     if (unavailable)
         return false;
-    if (!upscale) {
-        upscale.reset(new QOpenGLShaderProgram);
-        if (!(upscale->addShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/vertex.glsl"))
-              && upscale->addShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/upscale.glsl"))
-              && upscale->link())) {
-            unavailable = true;
-            return false;
-        }
-    }
     if (framebuffer && framebuffer->size() == scene)
         return true;
     framebuffer.reset();

@@ -23,10 +23,11 @@ class QvGeometry;
 class ScaledScene : protected QOpenGLFunctions
 {
 public:
-    explicit ScaledScene(bool pinned);
+    ScaledScene(bool pinned, double intervalMs);
     ~ScaledScene();
 
-    // After the context is (re)made: forgets objects of an earlier context.
+    // After the context is (re)made: forgets objects of an earlier context
+    // and builds the upscaling program, unless pinned to full resolution.
     void initialize();
     // Frees the framebuffer and the program.
     void releaseResources();
@@ -46,6 +47,8 @@ public:
     // The size to draw the scene at for a surface of full pixels.
     QSize sceneSize(const QSize &full) const { return scale.sceneSize(full); }
     const AdaptiveScale &adaptiveScale() const { return scale; }
+    // The repaint interval the frames are held to changed.
+    void setIntervalMs(double intervalMs) { scale.setIntervalMs(intervalMs); }
 
     // Binds a framebuffer of size scene, with its viewport and pixel
     // projection, for the scene to be drawn into. False when there is none
@@ -57,6 +60,7 @@ public:
     void finish(GLuint target, const QSize &full, QvGeometry *quad);
 
 private:
+    bool buildProgram();
     bool prepare(const QSize &scene);
 
     AdaptiveScale scale;

@@ -71,7 +71,11 @@ class TestRenderWidget : public QObject
 
 public:
     // The device pixel ratios the saver itself works with.
-    static void initMain() { qtcompat::useWholeScreenScaleFactors(); }
+    static void initMain()
+    {
+        qtcompat::useWholeScreenScaleFactors();
+        qputenv("BLOBMERE_TRACE", QDir::current().absoluteFilePath(QStringLiteral("phases.txt")).toLocal8Bit());
+    }
 
 private slots:
     void initTestCase()
@@ -115,6 +119,23 @@ private slots:
         QCOMPARE(image.size(), pixels);
         QCOMPARE(widget.sceneSize(), scene);
         QCOMPARE(gradientMisses(image, "scaled", 1.0 + 127.5 / qMin(scene.width(), scene.height())), 0);
+    }
+
+    // The upscaling program is built with the context, before the first
+    // frame: built on the first slow frame, it would make a frame that is
+    // already late later still.
+    void upscalingIsReadyBeforeTheFirstFrame()
+    {
+        QFile trace(QString::fromLocal8Bit(qgetenv("BLOBMERE_TRACE")));
+        const qint64 earlier = trace.size();
+        ProbeWidget widget;
+        showAndPaint(widget);
+        QVERIFY(trace.open(QIODevice::ReadOnly));
+        QVERIFY(trace.seek(earlier));
+        const QByteArray phases = trace.readAll();
+        const int built = phases.indexOf(" upscale program built\n");
+        const int frame = phases.indexOf(" frame ");
+        QVERIFY2(built >= 0 && frame >= 0 && built < frame, phases.constData());
     }
 
     void keepsRepaintingOnItsTimer()
