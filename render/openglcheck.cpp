@@ -8,6 +8,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
 #include <QScreen>
 
@@ -32,6 +33,19 @@ QString missingForScene(const OpenGLFacts &facts)
     return QString();
 }
 
+namespace {
+
+QByteArray knownRenderer;
+bool rendererKnown = false;
+
+void rememberRenderer(const QByteArray &renderer)
+{
+    knownRenderer = renderer;
+    rendererKnown = true;
+}
+
+} // namespace
+
 OpenGLFacts describeContext(QOpenGLContext *context)
 {
     OpenGLFacts facts;
@@ -42,6 +56,7 @@ OpenGLFacts describeContext(QOpenGLContext *context)
     facts.minorVersion = format.minorVersion();
     facts.shaderPrograms = QOpenGLShaderProgram::hasOpenGLShaderPrograms(context);
     facts.framebufferObjects = QOpenGLFramebufferObject::hasOpenGLFramebufferObjects();
+    facts.renderer = QByteArray(reinterpret_cast<const char *>(context->functions()->glGetString(GL_RENDERER)));
     return facts;
 }
 
@@ -55,6 +70,7 @@ OpenGLFacts queryOpenGL(QScreen *screen)
     if (!context.create() || !context.makeCurrent(&surface))
         return OpenGLFacts();
     OpenGLFacts facts = describeContext(&context);
+    rememberRenderer(facts.renderer);
     // Only where shaders exist: without them Qt's shader calls go through
     // null function pointers.
     if (facts.majorVersion >= 2 && facts.shaderPrograms) {
@@ -66,6 +82,22 @@ OpenGLFacts queryOpenGL(QScreen *screen)
     }
     context.doneCurrent();
     return facts;
+}
+
+QByteArray processRenderer()
+{
+    if (rendererKnown)
+        return knownRenderer;
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    surface.create();
+    if (context.create() && context.makeCurrent(&surface)) {
+        rememberRenderer(describeContext(&context).renderer);
+        context.doneCurrent();
+    } else {
+        rememberRenderer(QByteArray());
+    }
+    return knownRenderer;
 }
 
 bool openGLAvailable(QScreen *screen)

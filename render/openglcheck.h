@@ -1,6 +1,7 @@
 #ifndef OPENGLCHECK_H
 #define OPENGLCHECK_H
 
+#include <QByteArray>
 #include <QString>
 
 class QOpenGLContext;
@@ -17,6 +18,7 @@ struct OpenGLFacts
     bool shaderPrograms = false;
     bool framebufferObjects = false;
     bool programBuilt = false;
+    QByteArray renderer;    // GL_RENDERER
 };
 
 // The version, shader programs and framebuffer objects of context, which
@@ -32,6 +34,11 @@ QString missingForScene(const OpenGLFacts &facts);
 // the scene's program in it; a program that does not build leaves its log as
 // a render widget's would. Needs a QGuiApplication.
 OpenGLFacts queryOpenGL(QScreen *screen = nullptr);
+
+// The renderer (GL_RENDERER) that the process's OpenGL draws with: what the
+// last queryOpenGL found, else asked once of a context made for it; empty
+// when no context can be made. Needs a QGuiApplication.
+QByteArray processRenderer();
 
 // Whether the scene can be drawn on screen. When it cannot, says what is
 // missing in one line on standard error, once per run, and the caller shows

@@ -6,6 +6,7 @@
 #include "render/framepace.h"
 #include "render/openglcheck.h"
 #include "render/qvgeometryrectangle.h"
+#include "render/samplecount.h"
 #include "render/scaledscene.h"
 #include "render/scenedraw.h"
 #include "render/scenesize.h"
@@ -24,8 +25,10 @@ QtBlobmere::QtBlobmere(QWidget *parent)
     animationClock.start();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
+    // Four samples a pixel, where they cost little; none on a software
+    // renderer, where they change no pixel of the scene (samplecount.h).
     QSurfaceFormat surfaceFormat = format();
-    surfaceFormat.setSamples(4);
+    surfaceFormat.setSamples(sceneSampleCount(processRenderer()));
     setFormat(surfaceFormat);
 
     quad.reset(new QvGeometryRectangle(this));

@@ -20,6 +20,8 @@ private slots:
     void matchesTheReference();
     void sampleCount_data();
     void sampleCount();
+    void framebufferSamplesChangeNoPixel_data();
+    void framebufferSamplesChangeNoPixel();
 
 private:
     QScopedPointer<OffscreenScene> scene;
@@ -147,6 +149,41 @@ void TestSceneFrames::sampleCount()
              "the frame does not tell one sample from four");
     qInfo("with %d samples per axis instead of %d: %d pixels differ", 3 - aa, aa, beyond);
     verifyFrame(rendered, SceneReference::frame(size, time, aa));
+}
+
+// The square covers every pixel whole, so all of a pixel's samples take the
+// same fragment's colour: a framebuffer with 4 samples a pixel and one
+// without give the same frames, which is why the render widget asks for
+// none on a software renderer.
+void TestSceneFrames::framebufferSamplesChangeNoPixel_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<float>("time");
+
+    for (const float time : { 1.0f, 6.55f, 12.1f }) {
+        QTest::addRow("640x360 at %.2f", double(time)) << QSize(640, 360) << time;
+        QTest::addRow("121x81 at %.2f", double(time)) << QSize(121, 81) << time;
+    }
+}
+
+void TestSceneFrames::framebufferSamplesChangeNoPixel()
+{
+    QFETCH(QSize, size);
+    QFETCH(float, time);
+    OffscreenScene withoutSamples(0);
+    QVERIFY2(withoutSamples.isValid(), qPrintable(withoutSamples.errorString()));
+
+    const QImage four = scene->render(size, time);
+    const QImage none = withoutSamples.render(size, time);
+    QCOMPARE(withoutSamples.samples(), 0);
+    QVERIFY(scene->samples() > 1);
+    const int differing = compareFrames(four, none, 0).beyond;
+    if (differing != 0) {
+        QFAIL(qPrintable(QStringLiteral("%1 pixels differ; see %2")
+                             .arg(differing)
+                             .arg(saveMismatch(QStringLiteral("samples-%1").arg(double(time)), none, four,
+                                               compareFrames(none, four, 0)))));
+    }
 }
 
 QTEST_MAIN(TestSceneFrames)

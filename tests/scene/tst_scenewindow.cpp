@@ -195,15 +195,26 @@ void TestSceneWindow::fullResolutionIsTheFrameRenderers()
     const QImage framebuffer = widget.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(widget.sceneSize(), pixels);
     QCOMPARE(framebuffer.size(), pixels);
-    OffscreenScene renderer;
+    // The widget asks for 4 samples a pixel, or none on a software renderer:
+    // either way its pixels are the frame renderer's with both counts.
+    OffscreenScene renderer(4);
     QVERIFY2(renderer.isValid(), qPrintable(renderer.errorString()));
+    OffscreenScene withoutSamples(0);
+    QVERIFY2(withoutSamples.isValid(), qPrintable(withoutSamples.errorString()));
     const QPair<qint64, qint64> paint = widget.paints.last();
     QImage closest;
     int closestBeyond = INT_MAX;
     for (qint64 ms = paint.first; ms <= paint.second; ++ms) {
         const QImage expected = renderer.render(pixels, animationTime(ms));
-        if (expected == framebuffer)
+        if (expected == framebuffer) {
+            const QImage single = withoutSamples.render(pixels, animationTime(ms));
+            QVERIFY2(single == framebuffer,
+                     qPrintable(QStringLiteral("the frame renderer without samples differs in %1 pixels; see %2")
+                                    .arg(compareFrames(framebuffer, single, 0).beyond)
+                                    .arg(saveMismatch(QStringLiteral("scene-no-samples"), framebuffer, single,
+                                                      compareFrames(framebuffer, single, 0)))));
             return;
+        }
         const int beyond = compareFrames(framebuffer, expected, 0).beyond;
         if (beyond < closestBeyond) {
             closestBeyond = beyond;
