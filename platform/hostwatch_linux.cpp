@@ -57,22 +57,34 @@ struct HostWatch::Private : QAbstractNativeEventFilter
         gone();
     }
 
+    // Adds the structure events of window to the event mask that this
+    // connection, Qt's, has on it: each client has a mask of its own on a
+    // window, so the owners' are untouched, but Qt's own must be kept (on the
+    // root, with --root, it hears property changes there: Xft.dpi, the work
+    // area). A window gone already fails here, and the error is freed instead
+    // of reaching Qt's error handler. Returns that error.
+    xcb_generic_error_t *selectStructureEvents(xcb_window_t window)
+    {
+        xcb_generic_error_t *error = nullptr;
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error);
+        if (!attributes)
+            return error;
+        const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        std::free(attributes);
+        return xcb_request_check(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask));
+    }
+
     // Selects the structure events of the host and of every window above it
     // up to the root: the host is in sight only while all of them are mapped.
-    // Each client has its own event mask on a window, so this takes nothing
-    // from their owners. Returns false when the host is gone.
+    // Returns false when the host is gone.
     bool watchAncestors()
     {
-        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_window_t window = host;
         while (window != XCB_NONE) {
             xcb_generic_error_t *error = nullptr;
             if (!watched.contains(window)) {
-                // The check waits for the server: a window gone already fails
-                // here, and its error is freed instead of reaching Qt's error
-                // handler.
-                error = xcb_request_check(
-                    c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask));
+                error = selectStructureEvents(window);
                 if (!error)
                     watched.insert(window);
             }
