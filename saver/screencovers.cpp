@@ -33,15 +33,17 @@ ScreenCovers::~ScreenCovers()
 
 void ScreenCovers::cover(QScreen *screen)
 {
+    // Asked before the window is made, whose framebuffer's samples depend on
+    // the renderer the check finds.
+    const bool drawable = sceneDrawableOn(screen);
+    phasetrace::mark("opengl checked");
     Cover cover;
     cover.screen = screen;
     cover.main.reset(new QtMain(nullptr));
     // Where the scene cannot be drawn the screen is covered in black by a
     // plain window that hands its input to the QtMain; so is a screen whose
     // render widget finds out only once its context is made.
-    cover.drawable = sceneDrawableOn(screen);
-    phasetrace::mark("opengl checked");
-    if (!cover.drawable) {
+    if (!drawable) {
         cover.black.reset(new QtBlackCover(cover.main.get()));
     } else {
         QtMain *main = cover.main.get();
@@ -58,13 +60,15 @@ void ScreenCovers::cover(QScreen *screen)
 // The screens of one virtual desktop (the monitors of one X screen, the
 // outputs of a Wayland compositor, the monitors of Windows) share one
 // display connection and its OpenGL: it is asked once, and a screen added
-// later is covered without building the scene's program again.
+// later is covered without building the scene's program again: in black
+// where a screen of the same desktop is, whether the check said so or its
+// render widget found out later.
 bool ScreenCovers::sceneDrawableOn(QScreen *screen) const
 {
     const QList<QScreen *> siblings = screen->virtualSiblings();
     for (const Cover &cover : covers) {
         if (siblings.contains(cover.screen))
-            return cover.drawable;
+            return !cover.black;
     }
     return openGLAvailable(screen);
 }

@@ -35,7 +35,6 @@ private:
         QScreen *screen = nullptr;
         std::unique_ptr<QtMain> main;
         std::unique_ptr<QtBlackCover> black;    // only where the scene cannot be drawn
-        bool drawable = false;                  // what the OpenGL check said of the screen
         QWidget *shown() const;
     };
 
