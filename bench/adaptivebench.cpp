@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QScreen>
+#include <QSurfaceFormat>
 #include <QWindow>
 #include <QTextStream>
 
@@ -14,21 +15,62 @@
 
 namespace {
 
+// Counts presented frames, and times each paint to its end (glFinish: a
+// software renderer computes the pixels when they are flushed): the scene
+// and its upscaling, apart from what Qt does after it (composing the
+// widget into its window, the transfer to the screen). samples: the
+// framebuffer's, or -1 for what the widget asks for itself.
 class CountingWidget : public QtBlobmere
 {
 public:
-    CountingWidget() : QtBlobmere(nullptr)
+    explicit CountingWidget(int samples) : QtBlobmere(nullptr)
     {
+        if (samples >= 0) {
+            QSurfaceFormat format = this->format();
+            format.setSamples(samples);
+            setFormat(format);
+        }
         connect(this, &QOpenGLWidget::frameSwapped, this, [this] { ++swaps; });
     }
     int swaps = 0;
+    int paints = 0;
+    double paintMs = 0;
+
+protected:
+    void paintGL() override
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QtBlobmere::paintGL();
+        glFinish();
+        paintMs += clock.nsecsElapsed() / 1e6;
+        ++paints;
+    }
 };
 
 struct Turn
 {
     double framesPerSecond = 0; // per screen
+    double paintMs = 0;         // mean, per frame, over the counted frames
     QSize scene;                // of the first screen's widget at the end
     QSize full;
+};
+
+// What the widgets are made as in a turn.
+struct Kind
+{
+    const char *name;
+    bool pinned;
+    int samples;
+};
+
+// The saver as it is (adaptive, and pinned to full resolution), and as it
+// was before software renderers drew without multisampling (4 samples).
+const Kind kinds[] = {
+    { "adaptive", false, -1 },
+    { "pinned", true, -1 },
+    { "adaptive, 4 samples", false, 4 },
+    { "pinned, 4 samples", true, 4 },
 };
 
 void waitFor(QApplication &app, qint64 ms)
@@ -42,15 +84,17 @@ void waitFor(QApplication &app, qint64 ms)
 // Full-screen widgets on the given screens, pinned or not: a settling time
 // (until the adaptive scale has kept its step that long), then frames counted for
 // measureMs, at least five on every screen but never more than a minute.
-Turn runTurn(QApplication &app, const QList<QScreen *> &screens, bool pinned, qint64 settleMs, qint64 measureMs)
+Turn runTurn(QApplication &app, const QList<QScreen *> &screens, const Kind &kind, qint64 settleMs,
+             qint64 measureMs)
 {
+    const bool pinned = kind.pinned;
     if (pinned)
         qputenv("BLOBMERE_FULL_RESOLUTION", "1");
     else
         qunsetenv("BLOBMERE_FULL_RESOLUTION");
     std::vector<std::unique_ptr<CountingWidget>> widgets;
     for (QScreen *screen : screens) {
-        widgets.emplace_back(new CountingWidget);
+        widgets.emplace_back(new CountingWidget(kind.samples));
         CountingWidget *widget = widgets.back().get();
         widget->setGeometry(screen->geometry());
         // Separate X screens all start at (0, 0): the geometry alone would
@@ -86,8 +130,13 @@ Turn runTurn(QApplication &app, const QList<QScreen *> &screens, bool pinned, qi
         }
     }
     std::vector<int> before;
-    for (const auto &widget : widgets)
+    int paintsBefore = 0;
+    double paintMsBefore = 0;
+    for (const auto &widget : widgets) {
         before.push_back(widget->swaps);
+        paintsBefore += widget->paints;
+        paintMsBefore += widget->paintMs;
+    }
     const int totalBefore = total();
     const qint64 start = clock.elapsed();
     const auto fewestSince = [&] {
@@ -101,6 +150,13 @@ Turn runTurn(QApplication &app, const QList<QScreen *> &screens, bool pinned, qi
     const double seconds = (clock.elapsed() - start) / 1000.0;
     Turn turn;
     turn.framesPerSecond = (total() - totalBefore) / seconds / double(widgets.size());
+    int paints = -paintsBefore;
+    double paintMs = -paintMsBefore;
+    for (const auto &widget : widgets) {
+        paints += widget->paints;
+        paintMs += widget->paintMs;
+    }
+    turn.paintMs = paints > 0 ? paintMs / paints : 0;
     turn.scene = widgets.front()->sceneSize();
     turn.full = widgets.front()->size() * widgets.front()->devicePixelRatioF();
     widgets.clear();
@@ -135,40 +191,43 @@ int runAdaptiveBench(QApplication &app, QTextStream &out)
         bySize[size].append(screen);
     }
     out << "Qt " << qVersion() << "; " << rounds << " rounds, each turn " << settleMs << " ms to settle and "
-        << measureMs << " ms counted; adaptive and pinned (BLOBMERE_FULL_RESOLUTION=1) take turns\n\n";
-    out << "size       screens  adaptive fps  scene      pinned fps  ratio\n";
+        << measureMs << " ms counted; the kinds take turns, in another order each round.\n"
+        << "Frames presented per second on each screen, the milliseconds of a frame's paint (scene and\n"
+        << "upscaling, to its end) and of the rest of its time (Qt's composition, the transfer, the\n"
+        << "wait for the timer), and the size the scene was drawn at.\n\n";
     out.flush();
+    const int kindCount = int(sizeof kinds / sizeof kinds[0]);
     for (const QString &size : order) {
         const QList<QScreen *> screens = bySize[size];
         for (int count = 1; count <= qMin(2, int(screens.size())); ++count) {
-            double adaptiveSum = 0, pinnedSum = 0;
-            QString scenes;
+            std::vector<Turn> sums(kindCount);
             for (int round = 0; round < rounds; ++round) {
-                // Alternate which goes first, so neither always meets the
-                // machine in the same state.
-                Turn adaptive, pinned;
-                if (round % 2 == 0) {
-                    adaptive = runTurn(app, screens.mid(0, count), false, settleMs, measureMs);
-                    pinned = runTurn(app, screens.mid(0, count), true, settleMs, measureMs);
-                } else {
-                    pinned = runTurn(app, screens.mid(0, count), true, settleMs, measureMs);
-                    adaptive = runTurn(app, screens.mid(0, count), false, settleMs, measureMs);
+                for (int turn = 0; turn < kindCount; ++turn) {
+                    const int k = (turn + round) % kindCount;
+                    const Turn t = runTurn(app, screens.mid(0, count), kinds[k], settleMs, measureMs);
+                    if (kinds[k].pinned && t.scene != t.full)
+                        out << "error: pinned widget drew at " << sizeText(t.scene) << '\n';
+                    out << "  round " << round + 1 << ": " << size << " x" << count << " " << kinds[k].name
+                        << ": " << QString::number(t.framesPerSecond, 'f', 2) << " fps, paint "
+                        << QString::number(t.paintMs, 'f', 1) << " ms, at " << sizeText(t.scene) << '\n';
+                    out.flush();
+                    sums[k].framesPerSecond += t.framesPerSecond / rounds;
+                    sums[k].paintMs += t.paintMs / rounds;
+                    sums[k].scene = t.scene;
                 }
-                if (pinned.scene != pinned.full)
-                    out << "error: pinned widget drew at " << sizeText(pinned.scene) << '\n';
-                out << "  round " << round + 1 << ": " << size << " x" << count << " adaptive "
-                    << QString::number(adaptive.framesPerSecond, 'f', 2) << " fps at " << sizeText(adaptive.scene)
-                    << ", pinned " << QString::number(pinned.framesPerSecond, 'f', 2) << " fps\n";
-                out.flush();
-                adaptiveSum += adaptive.framesPerSecond;
-                pinnedSum += pinned.framesPerSecond;
-                scenes += (scenes.isEmpty() ? QString() : QStringLiteral(",")) + sizeText(adaptive.scene);
             }
-            out << size.leftJustified(10) << ' ' << QString::number(count).rightJustified(7)
-                << "  " << QString::number(adaptiveSum / rounds, 'f', 2).rightJustified(12)
-                << "  " << scenes.leftJustified(9)
-                << "  " << QString::number(pinnedSum / rounds, 'f', 2).rightJustified(10)
-                << "  " << QString::number(adaptiveSum / pinnedSum, 'f', 1).rightJustified(5) << "x\n";
+            const double before = sums[kindCount - 1].framesPerSecond;
+            out << size << " x" << count << ":\n";
+            for (int k = 0; k < kindCount; ++k) {
+                const double frameMs = sums[k].framesPerSecond > 0 ? 1000.0 / sums[k].framesPerSecond : 0;
+                out << "  " << QString::fromLatin1(kinds[k].name).leftJustified(20)
+                    << QString::number(sums[k].framesPerSecond, 'f', 2).rightJustified(7) << " fps"
+                    << "  paint " << QString::number(sums[k].paintMs, 'f', 1).rightJustified(6) << " ms"
+                    << "  rest " << QString::number(frameMs - sums[k].paintMs, 'f', 1).rightJustified(6) << " ms"
+                    << "  at " << sizeText(sums[k].scene).leftJustified(9)
+                    << QString::number(sums[k].framesPerSecond / before, 'f', 1).rightJustified(6)
+                    << "x the pinned 4-sample rate\n";
+            }
             out.flush();
         }
     }

@@ -23,7 +23,7 @@ constexpr int maxClimbPatience = 1024;
 
 double AdaptiveScale::stepScale(int step)
 {
-    // 2^(-step/4): the last step, 8, is exactly a quarter.
+    // 2^(-step/4): the last step, 12, is exactly an eighth.
     return std::pow(2.0, -0.25 * qBound(0, step, stepCount - 1));
 }
 

@@ -18,13 +18,16 @@
 // with its pixel count. Going up takes a run of frames fast enough that the
 // next larger step would still keep up; each time a step up turns out too
 // slow soon after, that run must be twice as long the next time, so the scale
-// does not swing between two steps. It never goes below the floor, a quarter
-// of the width.
+// does not swing between two steps. It never goes below the floor, an eighth
+// of the width: where even that is too slow (a software renderer at a large
+// size), the work done at full size each frame, not the scene, is most of a
+// frame.
 class AdaptiveScale
 {
 public:
-    // The steps, each about 0.84 of the one above (0.71 of its pixels).
-    static constexpr int stepCount = 9;
+    // The steps, each about 0.84 of the one above (0.71 of its pixels), down
+    // to the floor.
+    static constexpr int stepCount = 13;
     static double stepScale(int step);
 
     // pinned: always full resolution. intervalMs: the repaint interval, in
@@ -36,7 +39,7 @@ public:
     void setIntervalMs(double intervalMs);
     double intervalMs() const { return interval; }
 
-    // The scale of the steps now chosen: 1 at full resolution, at least 0.25.
+    // The scale of the steps now chosen: 1 at full resolution, at least 0.125.
     double scale() const { return stepScale(step); }
     int currentStep() const { return step; }
     bool isPinned() const { return pinned; }

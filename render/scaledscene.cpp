@@ -113,12 +113,15 @@ void ScaledScene::finish(GLuint target, const QSize &full, QvGeometry *quad)
     upscale->setUniformValue("targetSize", QVector2D(full.width(), full.height()));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, framebuffer->texture());
-    // The frame is opaque: under the widget's blending it replaces what is
-    // there. Multisampling would only multiply a software renderer's work:
-    // one colour per pixel is all the frame has.
+    // The frame is opaque and replaces what is there: blending would only
+    // read every pixel of the target back for nothing, and multisampling
+    // multiply a software renderer's work, when one colour per pixel is all
+    // the frame has.
+    glDisable(GL_BLEND);
     glDisable(GL_MULTISAMPLE);
     drawOverSurface(quad, full);
     glEnable(GL_MULTISAMPLE);
+    glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(GLuint(sceneProgram));
 }

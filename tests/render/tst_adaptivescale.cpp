@@ -42,11 +42,11 @@ private slots:
     void steps()
     {
         QCOMPARE(AdaptiveScale::stepScale(0), 1.0);
-        QCOMPARE(AdaptiveScale::stepScale(AdaptiveScale::stepCount - 1), 0.25);
+        QCOMPARE(AdaptiveScale::stepScale(AdaptiveScale::stepCount - 1), 0.125);
         for (int step = 1; step < AdaptiveScale::stepCount; ++step)
             QVERIFY(AdaptiveScale::stepScale(step) < AdaptiveScale::stepScale(step - 1));
         // Never below the floor, whatever is asked.
-        QCOMPARE(AdaptiveScale::stepScale(AdaptiveScale::stepCount + 3), 0.25);
+        QCOMPARE(AdaptiveScale::stepScale(AdaptiveScale::stepCount + 3), 0.125);
     }
 
     void followsTheFrameTimes_data()
@@ -73,11 +73,11 @@ private slots:
         // step, 0.71, is the first at or below that, and the step above it
         // would be too slow again, so it stays.
         QTest::newRow("a little too slow") << pixelCost(0, 32) << false << 2000 << s2 << 1 << 25.0 << -1;
-        QTest::newRow("a slide show goes to the floor at once") << pixelCost(0, 1000) << false << 20 << 0.25 << 1 << 25.0 << -1;
-        QTest::newRow("slow even at the floor stays there") << pixelCost(60, 1000) << false << 2000 << 0.25 << 1 << 25.0 << -1;
+        QTest::newRow("a slide show goes to the floor at once") << pixelCost(0, 1000) << false << 20 << 0.125 << 1 << 25.0 << -1;
+        QTest::newRow("slow even at the floor stays there") << pixelCost(60, 1000) << false << 2000 << 0.125 << 1 << 25.0 << -1;
         QTest::newRow("pinned") << pixelCost(0, 1000) << true << 2000 << 1.0 << 0 << 25.0 << -1;
         QTest::newRow("the load goes away: back to full resolution")
-            << changingAt(100, pixelCost(0, 1000), pixelCost(2, 10)) << false << 300 << 1.0 << 9 << 25.0 << -1;
+            << changingAt(100, pixelCost(0, 1000), pixelCost(2, 10)) << false << 300 << 1.0 << 13 << 25.0 << -1;
         // Above 0.6 of the width a frame takes 40 ms, below it the pixel
         // cost of 36 ms at full size: each step up to 0.71 looks affordable
         // and is not. It tries again, each time after twice as many frames
@@ -113,7 +113,7 @@ private slots:
             const bool changed = scale.addFrame(machine(n, scale.scale()));
             QCOMPARE(changed, scale.scale() != before);
             changes += changed ? 1 : 0;
-            QVERIFY(scale.scale() >= 0.25);
+            QVERIFY(scale.scale() >= 0.125);
         }
         if (finalScale > 0)
             QCOMPARE(scale.scale(), finalScale);
@@ -130,8 +130,8 @@ private slots:
         QTest::addColumn<QSize>("scene");
 
         QTest::newRow("full resolution") << 0 << QSize(1920, 1080) << QSize(1920, 1080);
-        QTest::newRow("floor") << 3 << QSize(1920, 1080) << QSize(480, 270);
-        QTest::newRow("floor, odd size") << 3 << QSize(121, 81) << QSize(30, 20);
+        QTest::newRow("floor") << 3 << QSize(1920, 1080) << QSize(240, 135);
+        QTest::newRow("floor, odd size") << 3 << QSize(121, 81) << QSize(15, 10);
         QTest::newRow("floor, a tiny preview keeps a pixel") << 3 << QSize(2, 1) << QSize(1, 1);
     }
 

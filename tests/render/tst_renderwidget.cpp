@@ -112,7 +112,7 @@ private slots:
         const QSize pixels = framebufferPixels(widget.size(), widget.devicePixelRatioF());
         QTRY_VERIFY_WITH_TIMEOUT(widget.sceneSize().width() < pixels.width(), 15000);
         const QSize scene = widget.sceneSize();
-        QVERIFY2(scene.width() * 4 >= pixels.width() - 2, "not below a quarter of the width");
+        QVERIFY2(scene.width() * 8 >= pixels.width() - 4, "not below an eighth of the width");
         QVERIFY(qAbs(double(scene.width()) / scene.height() - double(pixels.width()) / pixels.height()) < 0.05);
 
         const QImage image = widget.grabFramebuffer();
