@@ -113,6 +113,19 @@ QString focusedNode(const QJsonObject &node)
     return QString();
 }
 
+// What the compositor answers a client that asks for each output's power
+// control, as an idle daemon does: "mode N" where it grants it, "failed"
+// where another client holds it, one line an output.
+QStringList powerControlAnswers(const SwaySession &session)
+{
+    QByteArray answers;
+    const int exitCode = session.runClient(QStringLiteral(BLOBMERE_OUTPUTPOWER), { QStringLiteral("5000") },
+                                           &answers, 10000);
+    if (exitCode != 0)
+        return { QStringLiteral("blobmere-outputpower ended with %1").arg(exitCode) };
+    return QString::fromUtf8(answers).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 // The saver's phase marks other than its frames: whether a key reached it
 // and how far its end got.
 QByteArray phasesOf(const QString &traceFile)
@@ -142,6 +155,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void everyOutputShowsTheScene();
+    void leavesThePowerControlToOthers();
     void pointerIsNotDrawn();
     void inputEndsIt_data();
     void inputEndsIt();
@@ -281,6 +295,25 @@ void TestWaylandShow::everyOutputShowsTheScene()
         }
     }
     QVERIFY(saver->isRunning());
+}
+
+// An idle daemon that powers the displays off through wlroots' output power
+// management needs each output's power control, which wlroots grants to one
+// client at a time: while the saver shows on every output, another client
+// is still granted it for each of them.
+void TestWaylandShow::leavesThePowerControlToOthers()
+{
+    if (!saver || !saver->isRunning())
+        QVERIFY(startSaver());
+    const QStringList answers = powerControlAnswers(*session);
+    qInfo("the outputs' power control asked for while the saver shows: %s",
+          qPrintable(answers.join(QStringLiteral(", "))));
+    QCOMPARE(answers.size(), outputs.size());
+    for (const QString &answer : answers)
+        QVERIFY2(answer.startsWith(QLatin1String("mode ")), qPrintable(answers.join(QStringLiteral(", "))));
+    QVERIFY(saver->isRunning());
+    for (int output = 0; output < outputs.size(); ++output)
+        QVERIFY(showsTheScene(output));
 }
 
 // Where the pointer rests, the picture is the scene's: not the compositor's
@@ -454,7 +487,7 @@ void TestWaylandShow::followsTheOutputs()
     QVERIFY(outputs.pressKey(QStringLiteral("space")));
     // Known fault, intermittent: once sway has made an output while the
     // saver runs, the saver may take seconds to show its window there, and
-    // a key may then not reach it (with or without its output power watch).
+    // a key may then not reach it.
     if (change.contains(QLatin1String("create_output")) && !saver.waitForExit(15000)) {
         qWarning("known fault: a key did not end the run after sway made an output");
         qWarning("sway focuses %s; the saver's phases:\n%s",
