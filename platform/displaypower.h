@@ -10,11 +10,14 @@ class QWidget;
 
 // What show mode needs from the system about its displays beyond Qt's
 // screens: whether they are powered, and staying above other programs'
-// windows. On Windows the console display state and WS_EX_TOPMOST; on a
-// Wayland compositor that offers it, wlroots' output power management
-// (windows on an output that is off stay mapped and exposed, and sway goes
-// on sending them frame callbacks); on X11 nothing: saver daemons
-// (XScreenSaver) stop their hacks themselves when the monitor powers down.
+// windows. On Windows the console display state and WS_EX_TOPMOST. On X11
+// nothing: saver daemons (XScreenSaver) stop their hacks themselves when the
+// monitor powers down. On Wayland nothing either: wlroots' output power
+// management would tell, but it grants an output's power control to one
+// client at a time, and holding it would keep the idle daemon that powers
+// the displays off from doing so; the compositor holds back the frame
+// callbacks of a window it does not show (a workspace switched away), and
+// Qt then draws no frames.
 namespace displaypower {
 
 // Tells onChange when displays are switched off (false) and back on or

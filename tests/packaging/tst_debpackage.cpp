@@ -115,12 +115,12 @@ void TestDebPackage::holdsTheInstalledFiles()
     QCOMPARE(files, expected);
 }
 
-// dpkg-shlibdeps found Qt, OpenGL, xcb, Xlib and the Wayland client library
-// (which outputs are powered), and the C and C++ run-times they stand on, and
-// nothing else. Qt's packages are those of the Qt the saver
-// was built with (Qt 5's X11Extras hands out Qt's X connection), and so is
-// OpenGL's: Qt 6 links the vendor-neutral libOpenGL, which the saver's own
-// OpenGL calls then go through as well.
+// dpkg-shlibdeps found Qt, OpenGL, xcb and Xlib, and the C and C++ run-times
+// they stand on, and nothing else: no Wayland client library, as the saver
+// reaches a compositor only through Qt's Wayland platform. Qt's packages are
+// those of the Qt the saver was built with (Qt 5's X11Extras hands out Qt's
+// X connection), and so is OpenGL's: Qt 6 links the vendor-neutral
+// libOpenGL, which the saver's own OpenGL calls then go through as well.
 void TestDebPackage::dependsOnTheLibrariesItLinks()
 {
     const QString depends = field("Depends");
@@ -131,7 +131,7 @@ void TestDebPackage::dependsOnTheLibrariesItLinks()
                "libopengl0" } },
     };
     QVERIFY(qtPackages.contains(QT_VERSION_MAJOR));
-    const QStringList needed = QStringList{ "libc6", "libstdc++6", "libxcb1", "libx11-6", "libwayland-client0" }
+    const QStringList needed = QStringList{ "libc6", "libstdc++6", "libxcb1", "libx11-6" }
         + qtPackages.value(QT_VERSION_MAJOR);
     for (const QString &name : needed)
         QVERIFY2(names.contains(name), qPrintable(depends));

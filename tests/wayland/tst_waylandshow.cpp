@@ -113,6 +113,40 @@ QString focusedNode(const QJsonObject &node)
     return QString();
 }
 
+// True when each output that is on shows the scene in a window of its size,
+// and no saver window is elsewhere; otherwise *why tells what is not so.
+bool coversTheOutputs(const SwaySession &session, QString *why)
+{
+    const QList<QRect> on = outputsShowing(session);
+    const QList<QRect> windows = saverWindows(session);
+    if (on != windows) {
+        *why = QStringLiteral("%1 outputs on, %2 saver windows, not in the same places")
+                   .arg(on.size()).arg(windows.size());
+        return false;
+    }
+    for (const QRect &rect : on) {
+        const QImage pixels = session.grab(rect);
+        if (!scenepixels::looksLikeScene(pixels, wlpixels::desktopGrey, why)) {
+            pixels.save(QStringLiteral("outputs-%1.png").arg(rect.x()));
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the compositor answers a client that asks for each output's power
+// control, as an idle daemon does: "mode N" where it grants it, "failed"
+// where another client holds it, one line an output.
+QStringList powerControlAnswers(const SwaySession &session)
+{
+    QByteArray answers;
+    const int exitCode = session.runClient(QStringLiteral(BLOBMERE_OUTPUTPOWER), { QStringLiteral("5000") },
+                                           &answers, 10000);
+    if (exitCode != 0)
+        return { QStringLiteral("blobmere-outputpower ended with %1").arg(exitCode) };
+    return QString::fromUtf8(answers).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 // The saver's phase marks other than its frames: whether a key reached it
 // and how far its end got.
 QByteArray phasesOf(const QString &traceFile)
@@ -142,12 +176,14 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void everyOutputShowsTheScene();
+    void leavesThePowerControlToOthers();
     void pointerIsNotDrawn();
     void inputEndsIt_data();
     void inputEndsIt();
     void endsWhenTheCompositorGoes();
     void followsTheOutputs_data();
     void followsTheOutputs();
+    void restsWhileItsWorkspaceIsHidden();
 
 private:
     bool startSaver();
@@ -283,6 +319,25 @@ void TestWaylandShow::everyOutputShowsTheScene()
     QVERIFY(saver->isRunning());
 }
 
+// An idle daemon that powers the displays off through wlroots' output power
+// management needs each output's power control, which wlroots grants to one
+// client at a time: while the saver shows on every output, another client
+// is still granted it for each of them.
+void TestWaylandShow::leavesThePowerControlToOthers()
+{
+    if (!saver || !saver->isRunning())
+        QVERIFY(startSaver());
+    const QStringList answers = powerControlAnswers(*session);
+    qInfo("the outputs' power control asked for while the saver shows: %s",
+          qPrintable(answers.join(QStringLiteral(", "))));
+    QCOMPARE(answers.size(), outputs.size());
+    for (const QString &answer : answers)
+        QVERIFY2(answer.startsWith(QLatin1String("mode ")), qPrintable(answers.join(QStringLiteral(", "))));
+    QVERIFY(saver->isRunning());
+    for (int output = 0; output < outputs.size(); ++output)
+        QVERIFY(showsTheScene(output));
+}
+
 // Where the pointer rests, the picture is the scene's: not the compositor's
 // arrow, which it draws over windows that give it no cursor of their own.
 void TestWaylandShow::pointerIsNotDrawn()
@@ -392,26 +447,8 @@ void TestWaylandShow::followsTheOutputs()
                    outputs.saverEnvironment() << QStringLiteral("BLOBMERE_TRACE=") + trace);
     const qint64 pid = saver.process().processId();
 
-    // True when each output that is on shows the scene in a window of its
-    // size, and no saver window is elsewhere.
     QString why;
-    const auto covered = [&outputs, &why] {
-        const QList<QRect> on = outputsShowing(outputs);
-        const QList<QRect> windows = saverWindows(outputs);
-        if (on != windows) {
-            why = QStringLiteral("%1 outputs on, %2 saver windows, not in the same places")
-                      .arg(on.size()).arg(windows.size());
-            return false;
-        }
-        for (const QRect &rect : on) {
-            const QImage pixels = outputs.grab(rect);
-            if (!scenepixels::looksLikeScene(pixels, wlpixels::desktopGrey, &why)) {
-                pixels.save(QStringLiteral("outputs-%1.png").arg(rect.x()));
-                return false;
-            }
-        }
-        return true;
-    };
+    const auto covered = [&outputs, &why] { return coversTheOutputs(outputs, &why); };
     QTRY_VERIFY2_WITH_TIMEOUT(covered(), qPrintable(why), 60000);
     const qint64 ticksOn = cputime::ticksOver(pid, 5000);
 
@@ -454,7 +491,7 @@ void TestWaylandShow::followsTheOutputs()
     QVERIFY(outputs.pressKey(QStringLiteral("space")));
     // Known fault, intermittent: once sway has made an output while the
     // saver runs, the saver may take seconds to show its window there, and
-    // a key may then not reach it (with or without its output power watch).
+    // a key may then not reach it.
     if (change.contains(QLatin1String("create_output")) && !saver.waitForExit(15000)) {
         qWarning("known fault: a key did not end the run after sway made an output");
         qWarning("sway focuses %s; the saver's phases:\n%s",
@@ -466,6 +503,48 @@ void TestWaylandShow::followsTheOutputs()
     QVERIFY(!saver.crashed());
     QCOMPARE(saver.exitCode(), 0);
     QVERIFY(outputs.stop());
+}
+
+// A saver on a workspace switched away is mapped but seen nowhere: the
+// compositor sends it no frame callbacks, and it draws nothing, next to no
+// CPU time, until its workspace shows again.
+void TestWaylandShow::restsWhileItsWorkspaceIsHidden()
+{
+    SwaySession desktop({ QSize(640, 360) });
+    QVERIFY2(desktop.error().isEmpty(), qPrintable(desktop.error()));
+    const QString trace = traces.filePath(QStringLiteral("phases-%1.txt").arg(++saversStarted));
+    SaverRun saver({ QStringLiteral("/s") }, QString(),
+                   desktop.saverEnvironment() << QStringLiteral("BLOBMERE_TRACE=") + trace);
+    const qint64 pid = saver.process().processId();
+    QString why;
+    QTRY_VERIFY2_WITH_TIMEOUT(coversTheOutputs(desktop, &why), qPrintable(why), 60000);
+    const qint64 ticksShown = cputime::ticksOver(pid, 5000);
+
+    // An empty workspace of its own; sway keeps the saver's, which holds a
+    // window, and shows the bare desktop.
+    QCOMPARE(desktop.runClient(QStringLiteral("swaymsg"), { QStringLiteral("workspace elsewhere") }), 0);
+    const QRect output = desktop.outputRect(0);
+    QTRY_VERIFY2_WITH_TIMEOUT(xprobe::shareOf(desktop.grab(output), wlpixels::desktopGrey) > 0.99,
+                              "the saver's workspace still shows", 5000);
+    // A frame already under way may still finish.
+    cputime::waitForRest(pid, 1000);
+    const qint64 ticksHidden = cputime::ticksOver(pid, 5000);
+    qInfo("CPU ticks in 5 s: %lld with the saver's workspace shown, %lld with it switched away",
+          ticksShown, ticksHidden);
+    QVERIFY2(ticksHidden * 20 < ticksShown, "it keeps drawing on a workspace no one sees");
+    QVERIFY2(saver.isRunning(), "switching the workspace ended the run");
+
+    QCOMPARE(desktop.runClient(QStringLiteral("swaymsg"), { QStringLiteral("workspace back_and_forth") }), 0);
+    QElapsedTimer sinceBack;
+    sinceBack.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(coversTheOutputs(desktop, &why), qPrintable(why), 10000);
+    qInfo("covered %lld ms after its workspace came back", sinceBack.elapsed());
+
+    QVERIFY(desktop.pressKey(QStringLiteral("space")));
+    QVERIFY2(saver.waitForExit(15000), "a key did not end the run");
+    QVERIFY(!saver.crashed());
+    QCOMPARE(saver.exitCode(), 0);
+    QVERIFY(desktop.stop());
 }
 
 QTEST_GUILESS_MAIN(TestWaylandShow)
