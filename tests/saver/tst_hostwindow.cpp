@@ -153,7 +153,8 @@ void TestHostWindow::goneWindowsRaiseNoXError()
     // one more round trip there, then Qt has reported it once it has handled
     // what came in behind it.
     QVERIFY(!hostwindow::isWindow(window));
-    xerrors::waitForQt(200);
+    // It comes back within a round trip; the limit only bounds a stuck server.
+    QVERIFY2(xerrors::waitForQt(5000), "Qt never handled what its X connection brought in");
     QVERIFY2(xerrors::seen().isEmpty(), qPrintable(xerrors::seen().join(QLatin1Char('\n'))));
 }
 

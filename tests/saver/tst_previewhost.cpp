@@ -29,7 +29,8 @@ void dropPreviewOfGoneHost(QScopedPointer<QtPreview> &preview, WId firstWindow)
     const QStringList own = { QStringLiteral("resource id: %1,").arg(firstWindow),
                               QStringLiteral("resource id: %1,").arg(preview->winId()) };
     preview.reset();
-    xerrors::waitForQt(200);
+    // It comes back within a round trip; the limit only bounds a stuck server.
+    QVERIFY2(xerrors::waitForQt(5000), "Qt never handled what its X connection brought in");
     xerrors::seen().erase(std::remove_if(xerrors::seen().begin(), xerrors::seen().end(),
                                          [&own](const QString &error) {
                                              return error.contains(QLatin1String("BadWindow"))
