@@ -20,7 +20,10 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR=$runtime
 fi
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -f "$fifo"; [ -z "$runtime" ] || rm -rf "$runtime"' EXIT
-read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
+# Xvfb writes its display number once it is ready, and an Xvfb that fails
+# closes the pipe at once: the limit only bounds a server that hangs, long
+# enough for one that starts on a machine loaded by other tests.
+read -r -t 60 display <"$fifo" || { echo "Xvfb did not start within 60 s" >&2; exit 1; }
 
 export DISPLAY=":$display"
 export LIBGL_ALWAYS_SOFTWARE=1
