@@ -41,6 +41,9 @@ QtBlobmere::QtBlobmere(QWidget *parent)
 QtBlobmere::~QtBlobmere()
 {
     phasetrace::mark("window destroying");
+    // No frame may be asked of what is freed below, whatever the base
+    // classes' teardown sends the widget.
+    delete frameClock;
     // The context goes with the base class, after everything is freed here.
     if (context())
         disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, nullptr);
