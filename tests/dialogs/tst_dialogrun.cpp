@@ -276,22 +276,37 @@ private slots:
         QCOMPARE(settings.geometry.size(), settingsSize);
 
         unsigned long previous = 0;
-        for (bool closeWithOk : { false, true }) {
+        XWindow about;
+        const auto openAbout = [&] {
             clickAt(x, settings, settingsAbout);
-            XWindow about;
             QVERIFY(waitForWindow(x, aboutTitle, &about, 10000));
             QCOMPARE(about.geometry.size(), aboutSize);
             QVERIFY2(about.id != previous, "the About dialog was not made anew");
             previous = about.id;
+        };
+        for (bool closeWithOk : { false, true }) {
+            openAbout();
+            if (QTest::currentTestFailed())
+                return;
 
-            // Modal: the settings dialog ignores Escape while About is open.
-            // The first answer follows the key; the second comes from a later
-            // turn of the event loop, after the key was delivered.
+            // Modal: the settings dialog ignores Escape while About is open,
+            // and the run goes on. The first answer follows the key; the
+            // second comes from a later turn of the event loop, after the key
+            // was delivered. Given the focus, the blocked settings dialog has
+            // Qt hand it straight back to About, and a key that comes after
+            // that is About's: About may then have taken it and closed, and
+            // is opened again for the close below.
             pressEscapeIn(x, settings);
             QVERIFY(x.ping(settings.id));
             QVERIFY(x.ping(settings.id));
-            QVERIFY(hasWindow(x, aboutTitle));
             QVERIFY(hasWindow(x, settingsTitle));
+            QVERIFY(saver.isRunning());
+            if (!hasWindow(x, aboutTitle)) {
+                qInfo("About took the Escape pressed in the blocked settings dialog");
+                openAbout();
+                if (QTest::currentTestFailed())
+                    return;
+            }
 
             if (closeWithOk)
                 clickAt(x, about, aboutOk);
