@@ -11,9 +11,15 @@
 //     nochild               no window of the saver's is in the area
 //     exit CODE MS          the saver ended with CODE, MS milliseconds after the area went
 //     timeout MS            the saver still ran MS milliseconds after the area went
+//     top STATE             the host's top-level window, after a command that
+//                           shows or hides it: "minimised" (IsIconic), "hidden"
+//                           (not IsWindowVisible) or "shown"
 //
 //     previewhost SCR              start the saver, then take commands on standard
-//                                  input: "report" for a child line, "destroy"
+//                                  input: "report" for a child line; "minimise",
+//                                  "restore", "hide" and "show" for ShowWindow on
+//                                  the top-level window (SW_MINIMIZE, SW_RESTORE,
+//                                  SW_HIDE, SW_SHOW) and a top line; "destroy"
 //                                  to take the area away and report the end
 //     previewhost SCR --stale      destroy the area first, then start the saver
 //                                  with its (now stale) handle
@@ -32,6 +38,8 @@ namespace {
 const wchar_t hostClass[] = L"BlobmerePreviewHost";
 const UINT reportMessage = WM_APP + 1;
 const UINT destroyMessage = WM_APP + 2;
+// wParam: the ShowWindow command.
+const UINT showMessage = WM_APP + 3;
 
 std::string rectText(const RECT &rect)
 {
@@ -106,17 +114,34 @@ void reportChild(HWND area)
         say("nochild");
 }
 
+// What a user would see of the settings window: the area in it can be seen
+// only while it is shown.
+void reportTop(HWND top)
+{
+    say(std::string("top ") + (!IsWindowVisible(top) ? "hidden" : IsIconic(top) ? "minimised" : "shown"));
+}
+
 // Commands arrive on standard input, which only a thread of their own can
 // wait for; the window's thread gets them as messages.
 DWORD WINAPI readCommands(void *mainThread)
 {
     const DWORD thread = DWORD(reinterpret_cast<std::uintptr_t>(mainThread));
+    const struct
+    {
+        const char *command;
+        int show;
+    } showCommands[] = { { "minimise", SW_MINIMIZE }, { "restore", SW_RESTORE },
+                         { "hide", SW_HIDE }, { "show", SW_SHOW } };
     std::string line;
     while (std::getline(std::cin, line)) {
         if (line.rfind("report", 0) == 0) {
             PostThreadMessageW(thread, reportMessage, 0, 0);
         } else if (line.rfind("destroy", 0) == 0) {
             break;
+        }
+        for (const auto &show : showCommands) {
+            if (line.rfind(show.command, 0) == 0)
+                PostThreadMessageW(thread, showMessage, WPARAM(show.show), 0);
         }
     }
     PostThreadMessageW(thread, destroyMessage, 0, 0);
@@ -175,6 +200,11 @@ int wmain(int argc, wchar_t **argv)
             break;
         if (msg.message == reportMessage) {
             reportChild(area);
+            continue;
+        }
+        if (msg.message == showMessage) {
+            ShowWindow(host, int(msg.wParam));
+            reportTop(host);
             continue;
         }
         TranslateMessage(&msg);
