@@ -14,7 +14,6 @@
 #include "common/cputime.h"
 #include "common/xsession.h"
 
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,69 +24,6 @@ const QString powerHost = QStringLiteral(BLOBMERE_POWERHOST);
 // How long the saver's cost is measured in each state: long enough that the
 // clock ticks of a shared machine's other work do not decide the comparison.
 const int spanMs = 8000;
-
-// One frame from the trace: the wall-clock second it was drawn at and the
-// animation time it showed.
-struct Frame
-{
-    double wall = 0;
-    double animation = 0;
-};
-
-QList<Frame> framesIn(const QString &tracePath)
-{
-    QFile file(tracePath);
-    QList<Frame> frames;
-    if (!file.open(QIODevice::ReadOnly))
-        return frames;
-    // "<wall> <cpu> frame <animation>", lines ending in CR LF under wine.
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> words = line.trimmed().split(' ');
-        if (words.size() == 4 && words.at(2) == "frame")
-            frames.append({ words.at(0).toDouble(), words.at(3).toDouble() });
-    }
-    return frames;
-}
-
-QList<Frame> framesBetween(const QList<Frame> &frames, double from, double to)
-{
-    QList<Frame> between;
-    for (const Frame &frame : frames) {
-        if (frame.wall >= from && frame.wall < to)
-            between.append(frame);
-    }
-    return between;
-}
-
-double wallNow()
-{
-    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
-}
-
-// The Linux process wine runs the saver in: the one whose environment names
-// this run's trace file and whose command names the saver, not powerhost.
-// Its CPU time is read from /proc: what wine's GetProcessTimes reports of
-// another process stays far below what the saver uses.
-qint64 saverProcessId(const QString &traceSetting)
-{
-    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-    while (processes.hasNext()) {
-        const QString dir = processes.next();
-        bool isNumber = false;
-        const qint64 pid = QFileInfo(dir).fileName().toLongLong(&isNumber);
-        if (!isNumber)
-            continue;
-        QFile environ(dir + QStringLiteral("/environ"));
-        QFile cmdline(dir + QStringLiteral("/cmdline"));
-        if (!environ.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray command = cmdline.readAll().split('\0').value(0).toLower();
-        if (environ.readAll().split('\0').contains(traceSetting.toLocal8Bit())
-            && command.endsWith("blobmere.scr"))
-            return pid;
-    }
-    return -1;
-}
 
 // The saver started in show mode by powerhost, with its trace in a folder
 // of its own.
@@ -209,7 +145,7 @@ void TestWineDisplayPower::displayState()
     QVERIFY2(onTicks > 50, qPrintable(QStringLiteral("%1 ticks with the displays on").arg(onTicks)));
     // The animation's time less half the wall clock's: the scene's clock runs
     // at half a unit per second, so this stays the same while it keeps time.
-    const auto lag = [](const Frame &frame) { return frame.animation - frame.wall / 2; };
+    const auto lag = [](const TraceFrame &frame) { return frame.animation - frame.wall / 2; };
     const double onLag = lag(framesIn(run.tracePath).last());
 
     for (const QString &state : states) {
@@ -226,12 +162,12 @@ void TestWineDisplayPower::displayState()
         }
         const double from = wallNow();
         const qint64 ticks = cputime::ticksOver(pid, spanMs);
-        const QList<Frame> frames = framesBetween(framesIn(run.tracePath), from, wallNow());
+        const QList<TraceFrame> frames = framesBetween(framesIn(run.tracePath), from, wallNow());
         if (on) {
             QVERIFY2(!frames.isEmpty(), qPrintable("no frames with the displays " + state));
             // The first frame since shows the time it would have shown had
             // the saver drawn all along, to a fifth of a second.
-            const QList<Frame> since = framesBetween(framesIn(run.tracePath), sent, wallNow());
+            const QList<TraceFrame> since = framesBetween(framesIn(run.tracePath), sent, wallNow());
             const double behind = (onLag - lag(since.first())) * 2;
             QVERIFY2(qAbs(behind) < 0.2,
                      qPrintable(QStringLiteral("the animation is %1 s behind its time").arg(behind)));

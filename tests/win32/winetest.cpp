@@ -5,8 +5,12 @@
 #include "common/scenepixels.h"
 #include "common/xprobe.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -135,4 +139,55 @@ bool pressInWindow(const QString &title, const QString &key, const QString &disp
         return false;
     }
     return xdotool.exitCode() == 0;
+}
+
+QList<TraceFrame> framesIn(const QString &tracePath)
+{
+    QFile file(tracePath);
+    QList<TraceFrame> frames;
+    if (!file.open(QIODevice::ReadOnly))
+        return frames;
+    // "<wall> <cpu> frame <animation>", lines ending in CR LF under wine.
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() == 4 && words.at(2) == "frame")
+            frames.append({ words.at(0).toDouble(), words.at(3).toDouble() });
+    }
+    return frames;
+}
+
+QList<TraceFrame> framesBetween(const QList<TraceFrame> &frames, double from, double to)
+{
+    QList<TraceFrame> between;
+    for (const TraceFrame &frame : frames) {
+        if (frame.wall >= from && frame.wall < to)
+            between.append(frame);
+    }
+    return between;
+}
+
+double wallNow()
+{
+    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
+}
+
+qint64 saverProcessId(const QString &traceSetting)
+{
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        const QString dir = processes.next();
+        bool isNumber = false;
+        const qint64 pid = QFileInfo(dir).fileName().toLongLong(&isNumber);
+        if (!isNumber)
+            continue;
+        QFile environ(dir + QStringLiteral("/environ"));
+        QFile cmdline(dir + QStringLiteral("/cmdline"));
+        if (!environ.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray command = cmdline.readAll().split('\0').value(0).toLower();
+        if (environ.readAll().split('\0').contains(traceSetting.toLocal8Bit())
+            && command.endsWith("blobmere.scr"))
+            return pid;
+    }
+    return -1;
 }

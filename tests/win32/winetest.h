@@ -53,5 +53,29 @@ bool pressInWindow(const QString &title, const QString &key, const QString &disp
 // Every X window on the display, at any depth, of the given size.
 QList<unsigned long> windowsOfSize(XSession &x, const QSize &size);
 
+// The saver's own account of its run, written where BLOBMERE_TRACE says: a
+// test starts it with the setting BLOBMERE_TRACE=Z:<path> (its Windows
+// name for a Linux file).
+struct TraceFrame
+{
+    double wall = 0;        // the wall-clock second it was drawn at
+    double animation = 0;   // the animation time it showed
+};
+
+// The frames in the trace at path so far, and those of them drawn from
+// second from up to second to by the wall clock.
+QList<TraceFrame> framesIn(const QString &tracePath);
+QList<TraceFrame> framesBetween(const QList<TraceFrame> &frames, double from, double to);
+
+// The wall clock as the trace counts it, in seconds.
+double wallNow();
+
+// The Linux process wine runs the saver in: the one whose environment holds
+// traceSetting and whose command names Blobmere.scr, not the program that
+// started it. Its CPU time is read from /proc: what wine's GetProcessTimes
+// reports of another process stays far below what the saver uses. -1 when
+// there is none.
+qint64 saverProcessId(const QString &traceSetting);
+
 
 #endif // WINETEST_H
