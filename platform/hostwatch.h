@@ -11,17 +11,21 @@
 // frame. On X11 the X server sends the host's DestroyNotify and
 // ConfigureNotify events to whoever selects them, and the map, unmap and
 // reparent events of the host and of each window it sits in, which arrive
-// through Qt's event loop at once; on Windows, where IsWindow is a local
-// call and no event reaches another process, the host is looked at every
-// 25 ms, as often as the scene is drawn.
+// through Qt's event loop at once; on Windows, where IsWindow and the window
+// state calls are local and no event reaches another process, the host and
+// its top-level window are looked at every 25 ms, as often as the scene is
+// drawn, and every quarter of a second while they are out of sight.
 class HostWatch
 {
 public:
     // gone is called once, when host is gone (at the next turn of the event
     // loop if it is gone already); resized each time its size may have
-    // changed; shown when the host comes into or goes out of sight (itself or
-    // a window it sits in unmapped, as a minimised window is), only where the
-    // platform tells (X11). None is called after the watch is destroyed.
+    // changed, only where hosts resize their area (X11); shown when the host
+    // comes into or goes out of sight: on X11 itself or a window it sits in
+    // unmapped, as a minimised window is; on Windows its top-level window
+    // minimised, or it or a window it sits in hidden. shown is called on
+    // changes only, the host being taken for in sight at the start. None is
+    // called after the watch is destroyed.
     HostWatch(hostwindow::Handle host, std::function<void()> gone, std::function<void()> resized,
               std::function<void(bool shown)> shown = {});
     ~HostWatch();
