@@ -9,13 +9,11 @@
 // animation time of each from its trace file (BLOBMERE_TRACE), its CPU time
 // from /proc, and its windows' extended style through the Windows API.
 
-#include "winetest.h"
+#include "powerrun.h"
 
 #include "common/cputime.h"
 #include "common/xsession.h"
 
-#include <QDirIterator>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -25,95 +23,6 @@ const QString powerHost = QStringLiteral(BLOBMERE_POWERHOST);
 // How long the saver's cost is measured in each state: long enough that the
 // clock ticks of a shared machine's other work do not decide the comparison.
 const int spanMs = 8000;
-
-// One frame from the trace: the wall-clock second it was drawn at and the
-// animation time it showed.
-struct Frame
-{
-    double wall = 0;
-    double animation = 0;
-};
-
-QList<Frame> framesIn(const QString &tracePath)
-{
-    QFile file(tracePath);
-    QList<Frame> frames;
-    if (!file.open(QIODevice::ReadOnly))
-        return frames;
-    // "<wall> <cpu> frame <animation>", lines ending in CR LF under wine.
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> words = line.trimmed().split(' ');
-        if (words.size() == 4 && words.at(2) == "frame")
-            frames.append({ words.at(0).toDouble(), words.at(3).toDouble() });
-    }
-    return frames;
-}
-
-QList<Frame> framesBetween(const QList<Frame> &frames, double from, double to)
-{
-    QList<Frame> between;
-    for (const Frame &frame : frames) {
-        if (frame.wall >= from && frame.wall < to)
-            between.append(frame);
-    }
-    return between;
-}
-
-double wallNow()
-{
-    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
-}
-
-// The Linux process wine runs the saver in: the one whose environment names
-// this run's trace file and whose command names the saver, not powerhost.
-// Its CPU time is read from /proc: what wine's GetProcessTimes reports of
-// another process stays far below what the saver uses.
-qint64 saverProcessId(const QString &traceSetting)
-{
-    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-    while (processes.hasNext()) {
-        const QString dir = processes.next();
-        bool isNumber = false;
-        const qint64 pid = QFileInfo(dir).fileName().toLongLong(&isNumber);
-        if (!isNumber)
-            continue;
-        QFile environ(dir + QStringLiteral("/environ"));
-        QFile cmdline(dir + QStringLiteral("/cmdline"));
-        if (!environ.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray command = cmdline.readAll().split('\0').value(0).toLower();
-        if (environ.readAll().split('\0').contains(traceSetting.toLocal8Bit())
-            && command.endsWith("blobmere.scr"))
-            return pid;
-    }
-    return -1;
-}
-
-// The saver started in show mode by powerhost, with its trace in a folder
-// of its own.
-class PowerRun
-{
-public:
-    explicit PowerRun(const QString &displayName)
-        : tracePath(folder.filePath(QStringLiteral("trace")))
-        , traceSetting(QStringLiteral("BLOBMERE_TRACE=Z:") + tracePath)
-    {
-        qputenv("BLOBMERE_TRACE", traceSetting.section(QLatin1Char('='), 1).toLocal8Bit());
-        host.reset(new WineRun(powerHost, { windowsSaver }, displayName));
-        qunsetenv("BLOBMERE_TRACE");
-    }
-
-    QString ask(const QByteArray &command)
-    {
-        host->write(command + '\n');
-        return host->readLine(30000);
-    }
-
-    QTemporaryDir folder;
-    const QString tracePath;
-    const QString traceSetting;
-    QScopedPointer<WineRun> host;
-};
 
 } // namespace
 
@@ -129,7 +38,6 @@ private slots:
     void displayState();
 
 private:
-    bool startSaver(PowerRun &run, qint64 *pid);
     void endWithKey(PowerRun &run);
 
     QScopedPointer<VirtualDisplay> server;
@@ -153,17 +61,6 @@ void TestWineDisplayPower::cleanupTestCase()
     restartWineServer();
 }
 
-// Started, its first frames drawn, and the Linux process found.
-bool TestWineDisplayPower::startSaver(PowerRun &run, qint64 *pid)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (framesIn(run.tracePath).size() < 10 && clock.elapsed() < 60000)
-        QTest::qWait(200);
-    *pid = saverProcessId(run.traceSetting);
-    return framesIn(run.tracePath).size() >= 10 && *pid > 0;
-}
-
 // A key ends the saver with code 0, whatever state the displays are in.
 void TestWineDisplayPower::endWithKey(PowerRun &run)
 {
@@ -179,7 +76,7 @@ void TestWineDisplayPower::topmostWindows()
 {
     PowerRun run(server->name());
     qint64 pid = 0;
-    QVERIFY2(startSaver(run, &pid), "the saver drew no frames");
+    QVERIFY2(run.start(&pid), "the saver drew no frames");
     QCOMPARE(run.ask("windows"), QStringLiteral("window 0 0 640 480 topmost"));
     QCOMPARE(run.host->readLine(10000), QStringLiteral("windows 1"));
     endWithKey(run);
@@ -203,7 +100,7 @@ void TestWineDisplayPower::displayState()
     QFETCH(QStringList, states);
     PowerRun run(server->name());
     qint64 pid = 0;
-    QVERIFY2(startSaver(run, &pid), "the saver drew no frames");
+    QVERIFY2(run.start(&pid), "the saver drew no frames");
 
     const qint64 onTicks = cputime::ticksOver(pid, spanMs);
     QVERIFY2(onTicks > 50, qPrintable(QStringLiteral("%1 ticks with the displays on").arg(onTicks)));
