@@ -80,11 +80,14 @@ public:
         return count;
     }
 
-    // Its first frames drawn, within the minute a busy machine may take.
+    // Its first frames drawn, within the minute a busy machine may take. The
+    // first seconds of a run cost more than the rest (libraries loaded,
+    // shaders compiled): the spans start once it has drawn a hundred.
     bool waitForFrames()
     {
-        return QTest::qWaitFor([this] { return frames().size() >= 10 || !saver.isRunning(); }, 60000)
-            && frames().size() >= 10;
+        const int settled = 100;
+        return QTest::qWaitFor([this] { return frames().size() >= settled || !saver.isRunning(); }, 60000)
+            && frames().size() >= settled;
     }
 
     // Seconds from its start to its first frame.
