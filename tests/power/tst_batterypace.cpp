@@ -23,14 +23,16 @@
 #include <QtTest>
 
 #include <memory>
+#include <numeric>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-// How long the saver's cost is measured in each state.
-const int spanMs = 6000;
+// How long the saver's cost is measured in each state, in seconds: it is
+// compared as the median of the ticks of each second.
+const int spanSeconds = 8;
 // On battery the saver uses at most this share of its CPU time on mains.
 const double batteryShare = 0.6;
 const QSize screen(160, 120);
@@ -134,17 +136,9 @@ private:
     int fd = -1;
 };
 
-// The ticks each process uses over the same span.
-QList<qint64> ticksSideBySide(const QList<qint64> &pids, int milliseconds)
+qint64 sum(const QList<qint64> &samples)
 {
-    QList<qint64> before;
-    for (qint64 pid : pids)
-        before.append(cputime::ticks(pid));
-    QTest::qWait(milliseconds);
-    QList<qint64> used;
-    for (int i = 0; i < pids.size(); ++i)
-        used.append(cputime::ticks(pids.at(i)) - before.at(i));
-    return used;
+    return std::accumulate(samples.begin(), samples.end(), qint64(0));
 }
 
 // The lines of standard error that one run printed and the other did not.
@@ -196,9 +190,9 @@ void TestBatteryPace::followsThePowerSource_data()
     QTest::newRow("UPower started on battery, then gone") << QStringList{ "absent", "battery", "absent" };
 }
 
-// The saver's cost in each state for the same span: every span on battery
-// costs at most 60% of every span on mains or without UPower, before and
-// after it.
+// The saver's cost in each state over the same span: on battery, a second
+// costs at most 60% of a second on mains or without UPower, before and after
+// it (medians of each span's seconds).
 void TestBatteryPace::followsThePowerSource()
 {
     QFETCH(QStringList, states);
@@ -227,8 +221,8 @@ void TestBatteryPace::followsThePowerSource()
     PacedRun run(display->name(), bus.address());
     QVERIFY2(run.waitForFrames(), "the saver drew no frames");
 
-    QList<qint64> batteryTicks;
-    QList<qint64> mainsTicks;
+    QList<double> batteryTicks;
+    QList<double> mainsTicks;
     for (int i = 0; i < states.size(); ++i) {
         if (i > 0) {
             enter(states.at(i));
@@ -237,16 +231,18 @@ void TestBatteryPace::followsThePowerSource()
         }
         // The saver hears of the change within milliseconds: the span is the measurement.
         const double from = wallNow();
-        const qint64 ticks = cputime::ticksOver(run.pid, spanMs);
+        const QList<qint64> seconds = cputime::ticksEachSecond({ run.pid }, spanSeconds).first();
         const int frames = run.framesBetween(from, wallNow());
-        qInfo("%s: %lld ticks, %d frames in %d s", qPrintable(states.at(i)), ticks, frames, spanMs / 1000);
-        QVERIFY2(ticks > 0, "the saver is gone");
-        (states.at(i) == QLatin1String("battery") ? batteryTicks : mainsTicks).append(ticks);
+        const double perSecond = cputime::median(seconds);
+        qInfo("%s: %lld ticks in %d s (median %.1f a second), %d frames", qPrintable(states.at(i)), sum(seconds),
+              spanSeconds, perSecond, frames);
+        QVERIFY2(run.saver.isRunning() && sum(seconds) > 0, "the saver is gone");
+        (states.at(i) == QLatin1String("battery") ? batteryTicks : mainsTicks).append(perSecond);
     }
-    for (qint64 battery : qAsConst(batteryTicks)) {
-        for (qint64 mains : qAsConst(mainsTicks)) {
+    for (double battery : qAsConst(batteryTicks)) {
+        for (double mains : qAsConst(mainsTicks)) {
             QVERIFY2(battery <= batteryShare * mains,
-                     qPrintable(QStringLiteral("%1 ticks on battery, %2 on mains").arg(battery).arg(mains)));
+                     qPrintable(QStringLiteral("%1 ticks a second on battery, %2 on mains").arg(battery).arg(mains)));
         }
     }
     QVERIFY(run.saver.isRunning());
@@ -264,8 +260,9 @@ void TestBatteryPace::mainsWhereUnknown_data()
 }
 
 // Where the power source cannot be known the saver runs as on mains: beside
-// a saver told it is on battery, over the same span, it costs at least
-// 1/0.6 as much. It starts as soon as that one does and prints nothing more.
+// a saver told it is on battery, over the same seconds, a second costs it at
+// least 1/0.6 as much (medians). It starts as soon as that one does and
+// prints nothing more.
 void TestBatteryPace::mainsWhereUnknown()
 {
     QFETCH(QString, bus);
@@ -298,11 +295,13 @@ void TestBatteryPace::mainsWhereUnknown()
                             .arg(run.firstFrameAfter())
                             .arg(reference.firstFrameAfter())));
 
-    const QList<qint64> ticks = ticksSideBySide({ run.pid, reference.pid }, spanMs);
-    qInfo("%s: %lld ticks; beside it on battery: %lld ticks in %d s", qPrintable(bus), ticks.at(0), ticks.at(1),
-          spanMs / 1000);
-    QVERIFY2(ticks.at(1) <= batteryShare * ticks.at(0),
-             qPrintable(QStringLiteral("%1 ticks, %2 on battery beside it").arg(ticks.at(0)).arg(ticks.at(1))));
+    const QList<QList<qint64>> seconds = cputime::ticksEachSecond({ run.pid, reference.pid }, spanSeconds);
+    const double perSecond = cputime::median(seconds.at(0));
+    const double batteryPerSecond = cputime::median(seconds.at(1));
+    qInfo("%s: %lld ticks in %d s (median %.1f a second); beside it on battery: %lld (median %.1f)",
+          qPrintable(bus), sum(seconds.at(0)), spanSeconds, perSecond, sum(seconds.at(1)), batteryPerSecond);
+    QVERIFY2(batteryPerSecond <= batteryShare * perSecond,
+             qPrintable(QStringLiteral("%1 ticks a second, %2 on battery beside it").arg(perSecond).arg(batteryPerSecond)));
 
     const QStringList extra = linesOnlyIn(run.saver.standardError(), reference.saver.standardError());
     QVERIFY2(extra.isEmpty(), qPrintable(extra.join(QLatin1Char('\n'))));

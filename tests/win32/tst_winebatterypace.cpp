@@ -19,10 +19,13 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <numeric>
+
 namespace {
 
-// How long the saver's cost is measured in each state.
-const int spanMs = 8000;
+// How long the saver's cost is measured in each state, in seconds: it is
+// compared as the median of the ticks of each second.
+const int spanSeconds = 8;
 // The first seconds of a run under wine cost more than the rest (libraries
 // loaded, shaders compiled): the spans start once this many frames are drawn.
 const int settledFrames = 100;
@@ -71,9 +74,9 @@ void TestWineBatteryPace::followsThePowerSource_data()
     QTest::newRow("a UPS at the start, then AC") << QStringList{ "ups", "ac" };
 }
 
-// The saver's cost in each state for the same span: every span on battery
-// or a UPS costs at most 60% of every span on AC, before and after it. A key
-// ends it in the last state.
+// The saver's cost in each state over the same span: on battery or a UPS, a
+// second costs at most 60% of a second on AC, before and after it (medians
+// of each span's seconds). A key ends it in the last state.
 void TestWineBatteryPace::followsThePowerSource()
 {
     QFETCH(QStringList, sources);
@@ -86,23 +89,26 @@ void TestWineBatteryPace::followsThePowerSource()
         run.ask("wait 30000");
     });
 
-    QList<qint64> batteryTicks;
-    QList<qint64> acTicks;
+    QList<double> batteryTicks;
+    QList<double> acTicks;
     for (const QString &source : sources) {
         const QString sent = run.ask("source " + source.toLatin1());
         QVERIFY2(sent.startsWith(QLatin1String("sent ")), qPrintable(sent));
         // The saver hears of it at once: the span is the measurement.
         const double from = wallNow();
-        const qint64 ticks = cputime::ticksOver(pid, spanMs);
+        const QList<qint64> seconds = cputime::ticksEachSecond({ pid }, spanSeconds).first();
         const int frames = framesBetween(framesIn(run.tracePath), from, wallNow()).size();
-        qInfo("%s: %lld ticks, %d frames in %d s", qPrintable(source), ticks, frames, spanMs / 1000);
+        const qint64 ticks = std::accumulate(seconds.begin(), seconds.end(), qint64(0));
+        const double perSecond = cputime::median(seconds);
+        qInfo("%s: %lld ticks in %d s (median %.1f a second), %d frames", qPrintable(source), ticks, spanSeconds,
+              perSecond, frames);
         QVERIFY2(ticks > 0, "the saver is gone");
-        (source == QLatin1String("ac") ? acTicks : batteryTicks).append(ticks);
+        (source == QLatin1String("ac") ? acTicks : batteryTicks).append(perSecond);
     }
-    for (qint64 battery : qAsConst(batteryTicks)) {
-        for (qint64 ac : qAsConst(acTicks)) {
+    for (double battery : qAsConst(batteryTicks)) {
+        for (double ac : qAsConst(acTicks)) {
             QVERIFY2(battery <= batteryShare * ac,
-                     qPrintable(QStringLiteral("%1 ticks on battery, %2 on AC").arg(battery).arg(ac)));
+                     qPrintable(QStringLiteral("%1 ticks a second on battery, %2 on AC").arg(battery).arg(ac)));
         }
     }
     endAnyway.dismiss();
