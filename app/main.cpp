@@ -5,7 +5,9 @@
 #include "platform/eventdelivery.h"
 #include "platform/hostwindow.h"
 #include "platform/phasetrace.h"
+#include "platform/powersource.h"
 #include "platform/qtcompat.h"
+#include "render/framepace.h"
 #include "render/openglcheck.h"
 #include "saver/qtpreview.h"
 #include "saver/screencovers.h"
@@ -112,6 +114,10 @@ int main(int argc, char **argv)
     // executable is called: Blobmere.scr, or blobmere among XScreenSaver's hacks.
     QApplication::setApplicationName(QStringLiteral("Blobmere"));
     const QStringList arguments = QCoreApplication::arguments();
+    // Every mode draws at half the frame rate while the machine runs on
+    // battery, and follows the power source while it runs.
+    const powersource::PowerSourceWatch powerSource(
+        [](bool onBattery) { FramePace::instance()->setOnBattery(onBattery); });
 
     if (hostwindow::hostsFollowXScreenSaver() && isXScreenSaverCommandLine(arguments))
         return runXScreenSaverHack(arguments);

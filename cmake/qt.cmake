@@ -9,7 +9,8 @@
 # into OpenGL; Qt 5 has them in Widgets and Gui (its own OpenGL module is the
 # old QGLWidget one, which the saver does not use). On X11 the preview works
 # on Qt's own X connection, which Qt 6 gives through QtGui's native interface
-# and Qt 5 through its X11Extras module.
+# and Qt 5 through its X11Extras module. On Linux the power source comes
+# from UPower over D-Bus (Qt's DBus module); the Windows build has no D-Bus.
 
 set(BLOBMERE_QT "" CACHE STRING "Qt major version to build with: 5 or 6 (empty: 6 where installed, else 5)")
 set_property(CACHE BLOBMERE_QT PROPERTY STRINGS "" 5 6)
@@ -17,7 +18,8 @@ set_property(CACHE BLOBMERE_QT PROPERTY STRINGS "" 5 6)
 set(blobmere_qt6_components Core Gui Widgets OpenGL OpenGLWidgets)
 set(blobmere_qt5_components Core Gui Widgets)
 if(NOT WIN32)
-    list(APPEND blobmere_qt5_components X11Extras)
+    list(APPEND blobmere_qt6_components DBus)
+    list(APPEND blobmere_qt5_components X11Extras DBus)
 endif()
 
 if(NOT BLOBMERE_QT)
@@ -40,12 +42,15 @@ if(BLOBMERE_QT STREQUAL "6")
     find_package(Qt6 6.2 REQUIRED COMPONENTS ${blobmere_qt6_components})
     set(BLOBMERE_QT_VERSION ${Qt6_VERSION})
     set(BLOBMERE_QT_LIBRARIES Qt::Core Qt::Gui Qt::Widgets Qt::OpenGL Qt::OpenGLWidgets)
+    if(NOT WIN32)
+        list(APPEND BLOBMERE_QT_LIBRARIES Qt::DBus)
+    endif()
 elseif(BLOBMERE_QT STREQUAL "5")
     find_package(Qt5 5.15 REQUIRED COMPONENTS ${blobmere_qt5_components})
     set(BLOBMERE_QT_VERSION ${Qt5_VERSION})
     set(BLOBMERE_QT_LIBRARIES Qt::Core Qt::Gui Qt::Widgets)
     if(NOT WIN32)
-        list(APPEND BLOBMERE_QT_LIBRARIES Qt::X11Extras)
+        list(APPEND BLOBMERE_QT_LIBRARIES Qt::X11Extras Qt::DBus)
     endif()
 else()
     message(FATAL_ERROR "BLOBMERE_QT is '${BLOBMERE_QT}': give 5 or 6")

@@ -14,7 +14,7 @@ packages=(
     file man-db passwd xscreensaver xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     fonts-dejavu-core glslang-tools
     build-essential debhelper lintian libgl-dev nsis git
-    mate-screensaver dbus-daemon desktop-file-utils util-linux
+    mate-screensaver dbus-daemon python3-dbusmock desktop-file-utils util-linux
     sway grim wtype qt6-wayland qtwayland5 libwayland-dev
     mmdebstrap autopkgtest
 )

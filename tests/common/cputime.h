@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 // CPU time a process uses (user and system), in clock ticks, read from
 // /proc: for comparing a program's cost in two states side by side.
 namespace cputime {
@@ -29,6 +31,38 @@ inline qint64 ticksOver(qint64 pid, int milliseconds)
     const qint64 start = ticks(pid);
     QTest::qWait(milliseconds);
     return ticks(pid) - start;
+}
+
+// The ticks each process uses in each of the next seconds, side by side,
+// events handled meanwhile: one list per process, one entry per second.
+inline QList<QList<qint64>> ticksEachSecond(const QList<qint64> &pids, int seconds)
+{
+    QList<QList<qint64>> used;
+    QList<qint64> before;
+    for (qint64 pid : pids) {
+        used.append(QList<qint64>());
+        before.append(ticks(pid));
+    }
+    for (int second = 0; second < seconds; ++second) {
+        QTest::qWait(1000);
+        for (int i = 0; i < pids.size(); ++i) {
+            const qint64 now = ticks(pids.at(i));
+            used[i].append(now - before.at(i));
+            before[i] = now;
+        }
+    }
+    return used;
+}
+
+// The middle of the samples (the mean of the two middle ones when even): a
+// second in which the machine's other work took the cores decides nothing.
+inline double median(QList<qint64> samples)
+{
+    if (samples.isEmpty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const int middle = int(samples.size()) / 2;
+    return samples.size() % 2 ? double(samples.at(middle)) : (samples.at(middle - 1) + samples.at(middle)) / 2.0;
 }
 
 // Waits, at most timeoutMs, until the process uses no CPU time over a fifth

@@ -119,16 +119,17 @@ void TestDebPackage::holdsTheInstalledFiles()
 // they stand on, and nothing else: no Wayland client library, as the saver
 // reaches a compositor only through Qt's Wayland platform. Qt's packages are
 // those of the Qt the saver was built with (Qt 5's X11Extras hands out Qt's
-// X connection), and so is OpenGL's: Qt 6 links the vendor-neutral
-// libOpenGL, which the saver's own OpenGL calls then go through as well.
+// X connection; Qt's D-Bus module asks UPower whether the machine runs on
+// battery), and so is OpenGL's: Qt 6 links the vendor-neutral libOpenGL,
+// which the saver's own OpenGL calls then go through as well.
 void TestDebPackage::dependsOnTheLibrariesItLinks()
 {
     const QString depends = field("Depends");
     const QStringList names = packageNames(depends);
     const QMap<int, QStringList> qtPackages = {
-        { 5, { "libqt5core5a", "libqt5gui5", "libqt5widgets5", "libqt5x11extras5", "libgl1" } },
+        { 5, { "libqt5core5a", "libqt5gui5", "libqt5widgets5", "libqt5x11extras5", "libqt5dbus5", "libgl1" } },
         { 6, { "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6opengl6", "libqt6openglwidgets6",
-               "libopengl0" } },
+               "libqt6dbus6", "libopengl0" } },
     };
     QVERIFY(qtPackages.contains(QT_VERSION_MAJOR));
     const QStringList needed = QStringList{ "libc6", "libstdc++6", "libxcb1", "libx11-6" }

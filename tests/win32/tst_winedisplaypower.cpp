@@ -9,12 +9,11 @@
 // animation time of each from its trace file (BLOBMERE_TRACE), its CPU time
 // from /proc, and its windows' extended style through the Windows API.
 
-#include "winetest.h"
+#include "powerrun.h"
 
 #include "common/cputime.h"
 #include "common/xsession.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -24,32 +23,6 @@ const QString powerHost = QStringLiteral(BLOBMERE_POWERHOST);
 // How long the saver's cost is measured in each state: long enough that the
 // clock ticks of a shared machine's other work do not decide the comparison.
 const int spanMs = 8000;
-
-// The saver started in show mode by powerhost, with its trace in a folder
-// of its own.
-class PowerRun
-{
-public:
-    explicit PowerRun(const QString &displayName)
-        : tracePath(folder.filePath(QStringLiteral("trace")))
-        , traceSetting(QStringLiteral("BLOBMERE_TRACE=Z:") + tracePath)
-    {
-        qputenv("BLOBMERE_TRACE", traceSetting.section(QLatin1Char('='), 1).toLocal8Bit());
-        host.reset(new WineRun(powerHost, { windowsSaver }, displayName));
-        qunsetenv("BLOBMERE_TRACE");
-    }
-
-    QString ask(const QByteArray &command)
-    {
-        host->write(command + '\n');
-        return host->readLine(30000);
-    }
-
-    QTemporaryDir folder;
-    const QString tracePath;
-    const QString traceSetting;
-    QScopedPointer<WineRun> host;
-};
 
 } // namespace
 
@@ -65,7 +38,6 @@ private slots:
     void displayState();
 
 private:
-    bool startSaver(PowerRun &run, qint64 *pid);
     void endWithKey(PowerRun &run);
 
     QScopedPointer<VirtualDisplay> server;
@@ -89,17 +61,6 @@ void TestWineDisplayPower::cleanupTestCase()
     restartWineServer();
 }
 
-// Started, its first frames drawn, and the Linux process found.
-bool TestWineDisplayPower::startSaver(PowerRun &run, qint64 *pid)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (framesIn(run.tracePath).size() < 10 && clock.elapsed() < 60000)
-        QTest::qWait(200);
-    *pid = saverProcessId(run.traceSetting);
-    return framesIn(run.tracePath).size() >= 10 && *pid > 0;
-}
-
 // A key ends the saver with code 0, whatever state the displays are in.
 void TestWineDisplayPower::endWithKey(PowerRun &run)
 {
@@ -115,7 +76,7 @@ void TestWineDisplayPower::topmostWindows()
 {
     PowerRun run(server->name());
     qint64 pid = 0;
-    QVERIFY2(startSaver(run, &pid), "the saver drew no frames");
+    QVERIFY2(run.start(&pid), "the saver drew no frames");
     QCOMPARE(run.ask("windows"), QStringLiteral("window 0 0 640 480 topmost"));
     QCOMPARE(run.host->readLine(10000), QStringLiteral("windows 1"));
     endWithKey(run);
@@ -139,7 +100,7 @@ void TestWineDisplayPower::displayState()
     QFETCH(QStringList, states);
     PowerRun run(server->name());
     qint64 pid = 0;
-    QVERIFY2(startSaver(run, &pid), "the saver drew no frames");
+    QVERIFY2(run.start(&pid), "the saver drew no frames");
 
     const qint64 onTicks = cputime::ticksOver(pid, spanMs);
     QVERIFY2(onTicks > 50, qPrintable(QStringLiteral("%1 ticks with the displays on").arg(onTicks)));

@@ -1,0 +1,30 @@
+#include "powerrun.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+PowerRun::PowerRun(const QString &displayName, const QStringList &environment)
+    : tracePath(folder.filePath(QStringLiteral("trace")))
+    , traceSetting(QStringLiteral("BLOBMERE_TRACE=Z:") + tracePath)
+{
+    qputenv("BLOBMERE_TRACE", traceSetting.section(QLatin1Char('='), 1).toLocal8Bit());
+    host.reset(new WineRun(QStringLiteral(BLOBMERE_POWERHOST), { QStringLiteral(BLOBMERE_WINDOWS_SCR) },
+                           displayName, environment));
+    qunsetenv("BLOBMERE_TRACE");
+}
+
+QString PowerRun::ask(const QByteArray &command)
+{
+    host->write(command + '\n');
+    return host->readLine(30000);
+}
+
+bool PowerRun::start(qint64 *pid, int frames)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (framesIn(tracePath).size() < frames && clock.elapsed() < 60000)
+        QTest::qWait(200);
+    *pid = saverProcessId(traceSetting);
+    return framesIn(tracePath).size() >= frames && *pid > 0;
+}
