@@ -80,8 +80,8 @@ private slots:
         // drawn inside show() would never be presented.
         QString paintRect;
         QCOMPARE(phases(path, &paintRect),
-                 QStringList({ "main", "application", "opengl checked", "initializeGL", "shader linked",
-                               "window shown", "first paint", "key", "quit", "loop returned",
+                 QStringList({ "main", "application", "opengl checked", "initializeGL", "upscale program built",
+                               "shader linked", "window shown", "first paint", "key", "quit", "loop returned",
                                "window destroying", "windows destroyed", "application destroyed" }));
         QCOMPARE(paintRect, QStringLiteral("0 0 640 480"));
     }
