@@ -133,7 +133,9 @@ private slots:
         QVERIFY(trace.open(QIODevice::ReadOnly));
         QVERIFY(trace.seek(earlier));
         const QByteArray phases = trace.readAll();
-        const int built = phases.indexOf(" upscale program built\n");
+        // Line ends are the system's: a Windows build writes CR LF.
+        const int built = phases.indexOf(" upscale program built\r\n") >= 0
+            ? phases.indexOf(" upscale program built\r\n") : phases.indexOf(" upscale program built\n");
         const int frame = phases.indexOf(" frame ");
         QVERIFY2(built >= 0 && frame >= 0 && built < frame, phases.constData());
     }
