@@ -65,6 +65,24 @@ inline double median(QList<qint64> samples)
     return samples.size() % 2 ? double(samples.at(middle)) : (samples.at(middle - 1) + samples.at(middle)) / 2.0;
 }
 
+// The median, over the seconds both were measured, of one process's ticks
+// as a share of another's beside it: what the machine's other work does to
+// both in a second cancels out. Seconds in which the other used nothing
+// are left out; 0 when none is left.
+inline double medianShare(const QList<qint64> &ticks, const QList<qint64> &besideTicks)
+{
+    QList<double> shares;
+    for (int i = 0; i < ticks.size() && i < besideTicks.size(); ++i) {
+        if (besideTicks.at(i) > 0)
+            shares.append(double(ticks.at(i)) / besideTicks.at(i));
+    }
+    if (shares.isEmpty())
+        return 0;
+    std::sort(shares.begin(), shares.end());
+    const int middle = int(shares.size()) / 2;
+    return shares.size() % 2 ? shares.at(middle) : (shares.at(middle - 1) + shares.at(middle)) / 2;
+}
+
 // Waits, at most timeoutMs, until the process uses no CPU time over a fifth
 // of a second (the last step: what is left of timeoutMs): a program told to
 // stop drawing has then finished the frame it had under way. True once it

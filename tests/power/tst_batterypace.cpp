@@ -190,9 +190,13 @@ void TestBatteryPace::followsThePowerSource_data()
     QTest::newRow("UPower started on battery, then gone") << QStringList{ "absent", "battery", "absent" };
 }
 
-// The saver's cost in each state over the same span: on battery, a second
-// costs at most 60% of a second on mains or without UPower, before and after
-// it (medians of each span's seconds).
+// The saver's cost in each state over the same span, beside a second saver
+// on mains that costs the same throughout: on battery, a second costs it at
+// most 60% of what it costs on mains or without UPower, before and after,
+// each taken as a share of its neighbour's second (medians of each span's
+// seconds). The neighbour's cost takes the place of a fixed figure: on a
+// machine whose other work comes and goes, a frame's CPU time swings by half
+// between spans, and both savers' the same way. It draws half the frames too.
 void TestBatteryPace::followsThePowerSource()
 {
     QFETCH(QStringList, states);
@@ -218,11 +222,19 @@ void TestBatteryPace::followsThePowerSource()
     enter(states.first());
     if (QTest::currentTestFailed())
         return;
+    QTemporaryDir folder;
+    PacedRun neighbour(secondDisplay->name(), QStringLiteral("unix:path=") + folder.filePath(QStringLiteral("no-bus")));
     PacedRun run(display->name(), bus.address());
+    QVERIFY2(neighbour.waitForFrames(), "the saver beside it drew no frames");
     QVERIFY2(run.waitForFrames(), "the saver drew no frames");
 
-    QList<double> batteryTicks;
-    QList<double> mainsTicks;
+    struct Span
+    {
+        double share;
+        int frames;
+    };
+    QList<Span> battery;
+    QList<Span> mains;
     for (int i = 0; i < states.size(); ++i) {
         if (i > 0) {
             enter(states.at(i));
@@ -231,18 +243,25 @@ void TestBatteryPace::followsThePowerSource()
         }
         // The saver hears of the change within milliseconds: the span is the measurement.
         const double from = wallNow();
-        const QList<qint64> seconds = cputime::ticksEachSecond({ run.pid }, spanSeconds).first();
+        const QList<QList<qint64>> seconds = cputime::ticksEachSecond({ run.pid, neighbour.pid }, spanSeconds);
         const int frames = run.framesBetween(from, wallNow());
-        const double perSecond = cputime::median(seconds);
-        qInfo("%s: %lld ticks in %d s (median %.1f a second), %d frames", qPrintable(states.at(i)), sum(seconds),
-              spanSeconds, perSecond, frames);
-        QVERIFY2(run.saver.isRunning() && sum(seconds) > 0, "the saver is gone");
-        (states.at(i) == QLatin1String("battery") ? batteryTicks : mainsTicks).append(perSecond);
+        const double share = cputime::medianShare(seconds.at(0), seconds.at(1));
+        qInfo("%s: %lld ticks in %d s, %.2f of its neighbour's (%lld), %d frames", qPrintable(states.at(i)),
+              sum(seconds.at(0)), spanSeconds, share, sum(seconds.at(1)), frames);
+        QVERIFY2(run.saver.isRunning() && sum(seconds.at(0)) > 0, "the saver is gone");
+        QVERIFY2(neighbour.saver.isRunning() && sum(seconds.at(1)) > 0, "the saver beside it is gone");
+        (states.at(i) == QLatin1String("battery") ? battery : mains).append({ share, frames });
     }
-    for (double battery : qAsConst(batteryTicks)) {
-        for (double mains : qAsConst(mainsTicks)) {
-            QVERIFY2(battery <= batteryShare * mains,
-                     qPrintable(QStringLiteral("%1 ticks a second on battery, %2 on mains").arg(battery).arg(mains)));
+    for (const Span &onBattery : qAsConst(battery)) {
+        for (const Span &onMains : qAsConst(mains)) {
+            QVERIFY2(onBattery.share <= batteryShare * onMains.share,
+                     qPrintable(QStringLiteral("%1 of its neighbour's CPU time on battery, %2 on mains")
+                                    .arg(onBattery.share)
+                                    .arg(onMains.share)));
+            QVERIFY2(onBattery.frames <= batteryShare * onMains.frames,
+                     qPrintable(QStringLiteral("%1 frames on battery, %2 on mains")
+                                    .arg(onBattery.frames)
+                                    .arg(onMains.frames)));
         }
     }
     QVERIFY(run.saver.isRunning());
