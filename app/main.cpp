@@ -2,6 +2,7 @@
 #include "app/platformchoice.h"
 #include "app/xscreensaver.h"
 #include "dialogs/qtsettings.h"
+#include "dialogs/translations.h"
 #include "platform/eventdelivery.h"
 #include "platform/hostwindow.h"
 #include "platform/phasetrace.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopedPointer>
 #include <QTimer>
 
@@ -142,6 +144,8 @@ int main(int argc, char **argv)
         break;
     }
 
+    // Only the dialogs have words to translate.
+    const Translations translations(QLocale::system());
     QScopedPointer<QtSettings> settings(new QtSettings(nullptr));
     settings->show();
     phasetrace::mark("window shown");

@@ -1,10 +1,14 @@
 #include "dialogs/builddate.h"
 
+#include "dialogs/translations.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMap>
 #include <QPair>
 #include <QStringList>
+
+#include <limits>
 
 QDate parseBuildDate(const QString &compileDate)
 {
@@ -45,5 +49,10 @@ QString buildDateLine(const QDate &built, const QDate &today)
         return QCoreApplication::translate("QtSettings", "Built today, %1").arg(dateText);
     if (days == 1)
         return QCoreApplication::translate("QtSettings", "Built yesterday, %1").arg(dateText);
-    return QCoreApplication::translate("QtSettings", "Built on %1, %2 days ago").arg(dateText).arg(days);
+    // The count chooses the language's plural form by its size: a clock set
+    // before the build counts back in the same forms as one after it counts
+    // on.
+    const int formCount = int(qMin<qint64>(qAbs(days), std::numeric_limits<int>::max()));
+    return QCoreApplication::translate("QtSettings", "Built on %1, %2 days ago", nullptr, formCount)
+        .arg(dateText, countText(days));
 }

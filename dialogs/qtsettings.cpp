@@ -2,6 +2,7 @@
 
 #include "dialogs/builddate.h"
 #include "dialogs/qtabout.h"
+#include "dialogs/translations.h"
 #include "render/openglcheck.h"
 #include "render/qtblobmere.h"
 #include "render/scenesize.h"
@@ -48,8 +49,9 @@ QtSettings::QtSettings(QWidget *parent)
     QLabel *buildDateLabel = new QLabel(groupBox);
     buildDateLabel->setText(buildDateLine(buildDate(), QDate::currentDate()));
 
+    const int threads = QThread::idealThreadCount();
     QLabel *systemLabel = new QLabel(tr("Running on ") + QSysInfo::prettyProductName()
-                                     + tr(" using %1 threads.").arg(QThread::idealThreadCount()),
+                                         + tr(" using %1 threads.", nullptr, threads).arg(countText(threads)),
                                      groupBox);
 
     // A render widget without an OpenGL context draws nothing, and Qt then

@@ -12,7 +12,8 @@ packages=(
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 python3-pefile
     dpkg-dev xz-utils make perl
     file man-db passwd xscreensaver xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
-    fonts-dejavu-core glslang-tools
+    fonts-dejavu-core fonts-wqy-microhei fonts-kacst-one glslang-tools
+    qttools5-dev-tools qt6-l10n-tools qttranslations5-l10n qt6-translations-l10n
     build-essential debhelper lintian libgl-dev nsis git
     mate-screensaver dbus-daemon python3-dbusmock desktop-file-utils util-linux
     sway grim wtype qt6-wayland qtwayland5 libwayland-dev

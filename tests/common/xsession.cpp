@@ -134,6 +134,39 @@ QImage XSession::windowImage(unsigned long window)
     return result;
 }
 
+namespace {
+
+// The window's title: _NET_WM_NAME, in UTF-8, where the program sets it (Qt
+// and wine do), else WM_NAME.
+QString titleOf(Display *display, Window window)
+{
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    QString title;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data)
+            == Success
+        && data && type == utf8 && format == 8) {
+        title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
+    }
+    if (data)
+        XFree(data);
+    if (!title.isEmpty())
+        return title;
+    char *name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        title = QString::fromLocal8Bit(name);
+        XFree(name);
+    }
+    return title;
+}
+
+} // namespace
+
 QList<XWindow> XSession::topLevelWindows(const QString &wmClass)
 {
     QList<XWindow> result;
@@ -156,11 +189,7 @@ QList<XWindow> XSession::topLevelWindows(const QString &wmClass)
             window.screen = screen;
             window.geometry = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
             window.wmClass = className;
-            char *name = nullptr;
-            if (XFetchName(display, id, &name) && name) {
-                window.title = QString::fromLocal8Bit(name);
-                XFree(name);
-            }
+            window.title = titleOf(display, id);
             result.append(window);
         }
     }
