@@ -175,6 +175,8 @@ private slots:
 void TestDialogLanguages::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Blobmere"));
+    QWidget probe;
+    qInfo("drawn at %d dpi", probe.logicalDpiY());
 }
 
 void TestDialogLanguages::dialogs_data()
