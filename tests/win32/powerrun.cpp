@@ -1,6 +1,5 @@
 #include "powerrun.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 PowerRun::PowerRun(const QString &displayName, const QStringList &environment)
@@ -21,10 +20,7 @@ QString PowerRun::ask(const QByteArray &command)
 
 bool PowerRun::start(qint64 *pid, int frames)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (framesIn(tracePath).size() < frames && clock.elapsed() < 60000)
-        QTest::qWait(200);
+    QTest::qWaitFor([&] { return framesIn(tracePath).size() >= frames; }, 60000);
     *pid = saverProcessId(traceSetting);
     return framesIn(tracePath).size() >= frames && *pid > 0;
 }

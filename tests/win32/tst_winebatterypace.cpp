@@ -2,7 +2,11 @@
 // for Windows (powerhost.exe) that the machine's power source changed, as
 // Windows tells the windows that registered for the AC/DC power source. On
 // battery, or on a short-term source such as a UPS, it draws half as many
-// frames, and its CPU time, read from /proc, falls with them.
+// frames, and its CPU time, read from /proc, falls with them: measured
+// against a second saver beside it, on a screen of its own, that is told
+// nothing and so runs as on AC throughout. On a machine whose other work
+// comes and goes, a frame's CPU time swings by half between spans, and both
+// savers' the same way.
 //
 // Windows sends the current source at once on registering; wine does not,
 // so the stand-in's first word plays that part. The scene is drawn at full
@@ -24,7 +28,8 @@
 namespace {
 
 // How long the saver's cost is measured in each state, in seconds: it is
-// compared as the median of the ticks of each second.
+// compared as the median, over the span's seconds, of its ticks as a share
+// of its neighbour's.
 const int spanSeconds = 8;
 // The first seconds of a run under wine cost more than the rest (libraries
 // loaded, shaders compiled): the spans start once this many frames are drawn.
@@ -47,6 +52,7 @@ private slots:
 private:
     QScopedPointer<VirtualDisplay> server;
     QScopedPointer<XSession> x;
+    QScopedPointer<VirtualDisplay> neighbourServer;
 };
 
 void TestWineBatteryPace::initTestCase()
@@ -58,6 +64,8 @@ void TestWineBatteryPace::initTestCase()
     QVERIFY(server->isRunning());
     x.reset(new XSession(server->name()));
     QVERIFY(x->isOpen());
+    neighbourServer.reset(new VirtualDisplay({ QSize(160, 120) }));
+    QVERIFY(neighbourServer->isRunning());
     restartWineServer();
 }
 
@@ -74,41 +82,57 @@ void TestWineBatteryPace::followsThePowerSource_data()
     QTest::newRow("a UPS at the start, then AC") << QStringList{ "ups", "ac" };
 }
 
-// The saver's cost in each state over the same span: on battery or a UPS, a
-// second costs at most 60% of a second on AC, before and after it (medians
-// of each span's seconds). A key ends it in the last state.
+// The saver's cost in each state over the same span, as a share of its
+// neighbour's: on battery or a UPS, a second costs at most 60% of a second
+// on AC, before and after it (medians of each span's seconds), and it draws
+// at most 60% of the frames. A key ends it in the last state; the stand-in
+// ends its neighbour as it goes.
 void TestWineBatteryPace::followsThePowerSource()
 {
     QFETCH(QStringList, sources);
+    PowerRun neighbour(neighbourServer->name(), { QStringLiteral("BLOBMERE_FULL_RESOLUTION=1") });
     PowerRun run(server->name(), { QStringLiteral("BLOBMERE_FULL_RESOLUTION=1") });
+    qint64 neighbourPid = 0;
     qint64 pid = 0;
-    QVERIFY2(run.start(&pid, settledFrames), "the saver drew no frames");
     // A row that fails ends the saver too: none may draw beside the next row's.
     auto endAnyway = qScopeGuard([&] {
         x->tapKey("a");
         run.ask("wait 30000");
     });
+    QVERIFY2(neighbour.start(&neighbourPid, settledFrames), "the saver beside it drew no frames");
+    QVERIFY2(run.start(&pid, settledFrames), "the saver drew no frames");
 
-    QList<double> batteryTicks;
-    QList<double> acTicks;
+    struct Span
+    {
+        double share;
+        int frames;
+    };
+    QList<Span> battery;
+    QList<Span> ac;
     for (const QString &source : sources) {
         const QString sent = run.ask("source " + source.toLatin1());
         QVERIFY2(sent.startsWith(QLatin1String("sent ")), qPrintable(sent));
         // The saver hears of it at once: the span is the measurement.
         const double from = wallNow();
-        const QList<qint64> seconds = cputime::ticksEachSecond({ pid }, spanSeconds).first();
+        const QList<QList<qint64>> seconds = cputime::ticksEachSecond({ pid, neighbourPid }, spanSeconds);
         const int frames = framesBetween(framesIn(run.tracePath), from, wallNow()).size();
-        const qint64 ticks = std::accumulate(seconds.begin(), seconds.end(), qint64(0));
-        const double perSecond = cputime::median(seconds);
-        qInfo("%s: %lld ticks in %d s (median %.1f a second), %d frames", qPrintable(source), ticks, spanSeconds,
-              perSecond, frames);
+        const qint64 ticks = std::accumulate(seconds.at(0).begin(), seconds.at(0).end(), qint64(0));
+        const qint64 neighbourTicks = std::accumulate(seconds.at(1).begin(), seconds.at(1).end(), qint64(0));
+        const double share = cputime::medianShare(seconds.at(0), seconds.at(1));
+        qInfo("%s: %lld ticks in %d s, %.2f of its neighbour's (%lld), %d frames", qPrintable(source), ticks,
+              spanSeconds, share, neighbourTicks, frames);
         QVERIFY2(ticks > 0, "the saver is gone");
-        (source == QLatin1String("ac") ? acTicks : batteryTicks).append(perSecond);
+        QVERIFY2(neighbourTicks > 0, "the saver beside it is gone");
+        (source == QLatin1String("ac") ? ac : battery).append({ share, frames });
     }
-    for (double battery : qAsConst(batteryTicks)) {
-        for (double ac : qAsConst(acTicks)) {
-            QVERIFY2(battery <= batteryShare * ac,
-                     qPrintable(QStringLiteral("%1 ticks a second on battery, %2 on AC").arg(battery).arg(ac)));
+    for (const Span &onBattery : qAsConst(battery)) {
+        for (const Span &onAc : qAsConst(ac)) {
+            QVERIFY2(onBattery.share <= batteryShare * onAc.share,
+                     qPrintable(QStringLiteral("%1 of its neighbour's CPU time on battery, %2 on AC")
+                                    .arg(onBattery.share)
+                                    .arg(onAc.share)));
+            QVERIFY2(onBattery.frames <= batteryShare * onAc.frames,
+                     qPrintable(QStringLiteral("%1 frames on battery, %2 on AC").arg(onBattery.frames).arg(onAc.frames)));
         }
     }
     endAnyway.dismiss();
