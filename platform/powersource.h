@@ -23,9 +23,17 @@ public:
     PowerSourceWatch &operator=(const PowerSourceWatch &) = delete;
 
     // As last reported; false until then.
-    bool onBattery() const;
+    bool onBattery() const { return battery; }
 
 private:
+    // What the system says, from the platform's watch: passed on when it is
+    // the first word or a change.
+    void report(bool onBattery);
+
+    std::function<void(bool)> onChange;
+    bool known = false;
+    bool battery = false;
+    // The platform's watch, made and destroyed by the platform's file.
     struct Private;
     std::unique_ptr<Private> d;
 };

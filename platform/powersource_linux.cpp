@@ -182,37 +182,20 @@ private:
 
 struct PowerSourceWatch::Private
 {
-    void report(bool onBattery)
-    {
-        if (known && onBattery == battery)
-            return;
-        known = true;
-        battery = onBattery;
-        onChange(onBattery);
-    }
-
-    std::function<void(bool)> onChange;
-    bool known = false;
-    bool battery = false;
     // Its calls and their answers go with it.
     std::unique_ptr<UPowerListener> listener;
 };
 
 PowerSourceWatch::PowerSourceWatch(std::function<void(bool onBattery)> onChange)
-    : d(new Private)
+    : onChange(std::move(onChange))
+    , d(new Private)
 {
-    d->onChange = std::move(onChange);
-    d->listener.reset(new UPowerListener([this](bool onBattery) { d->report(onBattery); }));
+    d->listener.reset(new UPowerListener([this](bool onBattery) { report(onBattery); }));
     const bool answers = busAnswers(systemBusAddresses(), busAnswerLimitMs);
     d->listener->listen(answers ? QDBusConnection::systemBus() : QDBusConnection(QString()));
 }
 
 PowerSourceWatch::~PowerSourceWatch() = default;
-
-bool PowerSourceWatch::onBattery() const
-{
-    return d->battery;
-}
 
 } // namespace powersource
 

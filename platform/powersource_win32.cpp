@@ -30,7 +30,7 @@ struct PowerSourceWatch::Private
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_POWERBROADCAST && wParam == PBT_POWERSETTINGCHANGE) {
-            auto *watch = reinterpret_cast<Private *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+            auto *watch = reinterpret_cast<PowerSourceWatch *>(GetWindowLongPtrW(window, GWLP_USERDATA));
             const auto *setting = reinterpret_cast<const POWERBROADCAST_SETTING *>(lParam);
             if (watch && setting && IsEqualGUID(setting->PowerSetting, acDcPowerSource)
                 && setting->DataLength >= sizeof(DWORD)) {
@@ -45,26 +45,14 @@ struct PowerSourceWatch::Private
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
-    void report(bool onBattery)
-    {
-        if (known && onBattery == battery)
-            return;
-        known = true;
-        battery = onBattery;
-        onChange(onBattery);
-    }
-
-    std::function<void(bool)> onChange;
-    bool known = false;
-    bool battery = false;
     HWND window = nullptr;
     HPOWERNOTIFY registration = nullptr;
 };
 
 PowerSourceWatch::PowerSourceWatch(std::function<void(bool onBattery)> onChange)
-    : d(new Private)
+    : onChange(std::move(onChange))
+    , d(new Private)
 {
-    d->onChange = std::move(onChange);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClassInfo = {};
     windowClassInfo.cbSize = sizeof windowClassInfo;
@@ -79,7 +67,7 @@ PowerSourceWatch::PowerSourceWatch(std::function<void(bool onBattery)> onChange)
     d->window = CreateWindowExW(0, windowClass, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!d->window)
         return;
-    SetWindowLongPtrW(d->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(d.get()));
+    SetWindowLongPtrW(d->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // Windows sends the current source at once on registering.
     d->registration = RegisterPowerSettingNotification(d->window, &acDcPowerSource, DEVICE_NOTIFY_WINDOW_HANDLE);
 }
@@ -90,11 +78,6 @@ PowerSourceWatch::~PowerSourceWatch()
         UnregisterPowerSettingNotification(d->registration);
     if (d->window)
         DestroyWindow(d->window);
-}
-
-bool PowerSourceWatch::onBattery() const
-{
-    return d->battery;
 }
 
 } // namespace powersource

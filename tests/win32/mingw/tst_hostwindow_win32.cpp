@@ -7,6 +7,8 @@
 
 #include "platform/hostwindow.h"
 
+#include "checks.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -15,21 +17,6 @@
 namespace {
 
 const wchar_t windowClass[] = L"BlobmereHostWindowTest";
-int failures = 0;
-int checks = 0;
-
-void check(bool ok, const std::string &what, const std::string &detail = std::string())
-{
-    ++checks;
-    if (ok) {
-        std::printf("ok   %s\n", what.c_str());
-    } else {
-        ++failures;
-        std::printf("FAIL %s%s%s\n", what.c_str(), detail.empty() ? "" : ": ", detail.c_str());
-    }
-    std::fflush(stdout);
-}
-
 std::string describe(const hostwindow::ClientRect &rect)
 {
     return "(" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", "
@@ -207,6 +194,5 @@ int main()
     checkGoneHost();
     checkNoWindow();
 
-    std::printf("%d checks, %d failed\n", checks, failures);
-    return failures == 0 ? 0 : 1;
+    return checksResult();
 }

@@ -9,6 +9,8 @@
 
 #include "platform/powersource.h"
 
+#include "checks.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -24,21 +26,6 @@ namespace {
 // carries.
 const GUID acDcPowerSource = { 0x5d3e9a59, 0xe9d5, 0x4b00, { 0xa6, 0xbd, 0xff, 0x34, 0xff, 0x51, 0x65, 0x48 } };
 const GUID consoleDisplayState = { 0x6fe69556, 0x704a, 0x47a0, { 0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47 } };
-
-int failures = 0;
-int checks = 0;
-
-void check(bool ok, const std::string &what, const std::string &detail = std::string())
-{
-    ++checks;
-    if (ok) {
-        std::printf("ok   %s\n", what.c_str());
-    } else {
-        ++failures;
-        std::printf("FAIL %s%s%s\n", what.c_str(), detail.empty() ? "" : ": ", detail.c_str());
-    }
-    std::fflush(stdout);
-}
 
 BOOL CALLBACK collect(HWND window, LPARAM windows)
 {
@@ -139,6 +126,5 @@ int main()
     checkChanges();
     checkEnd();
 
-    std::printf("%d checks, %d failed\n", checks, failures);
-    return failures == 0 ? 0 : 1;
+    return checksResult();
 }
