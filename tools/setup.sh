@@ -20,10 +20,12 @@ packages=(
     mmdebstrap autopkgtest locales
 )
 
-# The usual locale of each language Blobmere is translated into: wine takes
-# the language it reports to Windows programs from the Unix locale, which
-# must exist for setlocale() to accept it (tests/win32/winetest.h).
-locales=(ar_EG cs_CZ de_DE es_ES fr_FR he_IL it_IT ja_JP ko_KR nl_NL pl_PL pt_BR ru_RU tr_TR uk_UA zh_CN zh_TW)
+# The usual locale of each language Blobmere is translated into, and one of
+# a language it is not (Finnish: the fallback to English): wine takes the
+# language it reports to Windows programs from the Unix locale, which must
+# exist for setlocale() to accept it (tests/win32/winetest.h).
+locales=(ar_EG cs_CZ de_DE es_ES fr_FR he_IL it_IT ja_JP ko_KR nl_NL pl_PL pt_BR ru_RU tr_TR uk_UA zh_CN zh_TW
+         fi_FI)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
