@@ -340,6 +340,8 @@ void TestWineInstaller::interactiveInstallShowsTheLicence()
     QFETCH(QString, finishedPage);
     QFETCH(bool, rightToLeft);
     QVERIFY2(localeIsInstalled(locale), qPrintable(locale + " is not installed: run tools/setup.sh"));
+    // No window of a row that failed half-way may answer for this one.
+    restartWineServer();
 
     WineRun run(setup, {}, server->name(), wineLanguage(locale));
     QString why;
