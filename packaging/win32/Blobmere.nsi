@@ -7,7 +7,8 @@
 ; party code in that Qt (LICENCES/Qt). It writes the "Apps & features" entry
 ; and, when not silent, shows Blobmere's licence first and opens the Screen
 ; Saver Settings with Blobmere selected at the end. /S installs and
-; uninstalls silently.
+; uninstalls silently. Its pages speak the user's Windows language where it
+; is one of Blobmere's, English otherwise.
 ;
 ; Over an installed Blobmere of any version it installs where that one is and
 ; rewrites its one entry. A running Blobmere.scr (the saver, or a preview the
@@ -26,6 +27,7 @@ ManifestSupportedOS all
 !include LogicLib.nsh
 !include x64.nsh
 !include FileFunc.nsh
+!include WinMessages.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Blobmere"
 !define DESKTOP_KEY "Control Panel\Desktop"
@@ -45,9 +47,51 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "CompanyName" "The Blobmere developers"
 VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 the Blobmere developers"
 
+; NSIS's own texts in each language Blobmere speaks; it shows the one of the
+; user's Windows language (GetUserDefaultUILanguage), else English, the
+; first loaded.
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\English.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Arabic.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Czech.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\German.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Spanish.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\French.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Hebrew.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Italian.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Japanese.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Korean.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Dutch.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Polish.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\PortugueseBR.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Russian.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Turkish.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Ukrainian.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\SimpChinese.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\TradChinese.nlf"
+
+; What Blobmere is, the first line of the licence page.
+LangString SUMMARY ${LANG_ENGLISH} "Blobmere is a screen saver of soft spheres that melt into one another."
+LangString SUMMARY ${LANG_ARABIC} "Blobmere شاشة توقف تعرض كرات ناعمة يذوب بعضها في بعض."
+LangString SUMMARY ${LANG_CZECH} "Blobmere je spořič obrazovky s měkkými koulemi, které se slévají."
+LangString SUMMARY ${LANG_GERMAN} "Blobmere ist ein Bildschirmschoner mit weichen, verschmelzenden Kugeln."
+LangString SUMMARY ${LANG_SPANISH} "Blobmere es un protector de pantalla de esferas suaves que se funden entre sí."
+LangString SUMMARY ${LANG_FRENCH} "Blobmere est un écran de veille où des sphères douces se fondent l'une dans l'autre."
+LangString SUMMARY ${LANG_HEBREW} "Blobmere הוא שומר מסך של כדורים רכים שנמסים זה לתוך זה."
+LangString SUMMARY ${LANG_ITALIAN} "Blobmere è un salvaschermo di sfere morbide che si fondono l'una nell'altra."
+LangString SUMMARY ${LANG_JAPANESE} "Blobmere は、柔らかな球体が溶け合うスクリーン セーバーです。"
+LangString SUMMARY ${LANG_KOREAN} "Blobmere는 부드러운 구체들이 서로 녹아드는 화면 보호기입니다."
+LangString SUMMARY ${LANG_DUTCH} "Blobmere is een schermbeveiliging met zachte bollen die in elkaar overvloeien."
+LangString SUMMARY ${LANG_POLISH} "Blobmere to wygaszacz ekranu z miękkimi kulami, które stapiają się ze sobą."
+LangString SUMMARY ${LANG_PORTUGUESEBR} "Blobmere é uma proteção de tela com esferas suaves que se fundem umas nas outras."
+LangString SUMMARY ${LANG_RUSSIAN} "Blobmere — заставка с мягкими шарами, которые сливаются друг с другом."
+LangString SUMMARY ${LANG_TURKISH} "Blobmere, yumuşak kürelerin birbirinin içinde eridiği bir ekran koruyucudur."
+LangString SUMMARY ${LANG_UKRAINIAN} "Blobmere — заставка з м’якими кулями, що зливаються одна з одною."
+LangString SUMMARY ${LANG_SIMPCHINESE} "Blobmere 是一款柔软球体相互交融的屏幕保护程序。"
+LangString SUMMARY ${LANG_TRADCHINESE} "Blobmere 是一款柔軟球體相互交融的螢幕保護程式。"
+
 ; No directory page: the folder holds only the uninstaller and the licences.
 LicenseData "${LICENCES}/LICENSE.txt"
-Page license
+Page license "" showLicence
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
@@ -64,6 +108,52 @@ FunctionEnd
 
 Function un.onInit
     SetRegView 64
+FunctionEnd
+
+; The summary goes first in the text above the licence, before NSIS's own
+; words. The text gets the height it needs at its width (NSIS's alone needs
+; more than its room in some languages), which the licence box gives up.
+Function showLicence
+    FindWindow $0 "#32770" "" $HWNDPARENT
+    GetDlgItem $1 $0 1006   ; the text
+    GetDlgItem $2 $0 1000   ; the licence box
+    System::Call "user32::GetWindowTextW(p r1, w .r3, i ${NSIS_MAX_STRLEN})"
+    StrCpy $3 "$(SUMMARY)$\r$\n$3"
+    SendMessage $1 ${WM_SETTEXT} 0 "STR:$3"
+
+    ; The text's rectangle in the page's coordinates, mirrored pages too.
+    System::Call "*(i, i, i, i) p .r4"
+    System::Call "user32::GetWindowRect(p r1, p r4)"
+    System::Call "user32::MapWindowPoints(p 0, p r0, p r4, i 2)"
+    System::Call "*$4(i .r5, i .r6, i .r7, i .r8)"
+    IntOp $5 $7 - $5   ; width
+    IntOp $6 $8 - $6   ; height
+    ; Its lines wrapped as the control wraps them, in the control's font:
+    ; DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK.
+    System::Call "*$4(i 0, i 0, i r5, i 0)"
+    System::Call "user32::GetDC(p r1) p .r7"
+    SendMessage $1 ${WM_GETFONT} 0 0 $8
+    System::Call "gdi32::SelectObject(p r7, p r8) p .r8"
+    System::Call "user32::DrawTextW(p r7, w r3, i -1, p r4, i 0xC50)"
+    System::Call "gdi32::SelectObject(p r7, p r8)"
+    System::Call "user32::ReleaseDC(p r1, p r7)"
+    System::Call "*$4(i, i, i, i .r9)"
+    IntOp $9 $9 - $6   ; what it lacks
+    ${If} $9 > 0
+        IntOp $6 $6 + $9
+        ; SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE
+        System::Call "user32::SetWindowPos(p r1, p 0, i 0, i 0, i r5, i r6, i 0x16)"
+        System::Call "user32::GetWindowRect(p r2, p r4)"
+        System::Call "user32::MapWindowPoints(p 0, p r0, p r4, i 2)"
+        System::Call "*$4(i .r5, i .r6, i .r7, i .r8)"
+        IntOp $7 $7 - $5
+        IntOp $8 $8 - $6
+        IntOp $6 $6 + $9
+        IntOp $8 $8 - $9
+        ; SWP_NOZORDER | SWP_NOACTIVATE
+        System::Call "user32::SetWindowPos(p r2, p 0, i r5, i r6, i r7, i r8, i 0x14)"
+    ${EndIf}
+    System::Free $4
 FunctionEnd
 
 ; Ends every running Blobmere.scr: Windows lets no one replace or remove the

@@ -78,6 +78,25 @@ HackDescription readDescription(const QString &path)
     return result;
 }
 
+// The keys and values of a desktop entry's [Desktop Entry] group, as the
+// desktop-entry format has them: UTF-8, one key=value a line, localized keys
+// as Key[locale].
+QHash<QString, QString> desktopEntry(const QString &path)
+{
+    QFile file(path);
+    QHash<QString, QString> entry;
+    if (!file.open(QIODevice::ReadOnly))
+        return entry;
+    bool inGroup = false;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('[')))
+            inGroup = line == QLatin1String("[Desktop Entry]");
+        else if (inGroup && line.contains(QLatin1Char('=')) && !line.startsWith(QLatin1Char('#')))
+            entry.insert(line.section(QLatin1Char('='), 0, 0).trimmed(), line.section(QLatin1Char('='), 1).trimmed());
+    }
+    return entry;
+}
+
 } // namespace
 
 // cmake --install puts the saver where XScreenSaver keeps its hacks, with its
@@ -94,6 +113,8 @@ private slots:
     void descriptionCreditsWhatTheAboutDialogCredits();
     void manualPageRendersWithoutWarnings();
     void describesTheThemeForMate();
+    void describesTheThemeInEachLanguage_data();
+    void describesTheThemeInEachLanguage();
     void installedSaverRunsAsAHack_data();
     void installedSaverRunsAsAHack();
     void installedSaverIsCalledBlobmere();
@@ -197,6 +218,29 @@ void TestInstall::describesTheThemeForMate()
     QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
     QCOMPARE(entry.value(QStringLiteral("TryExec")).toString(), program);
     installedrun::run(program, exec, { QStringLiteral("XSCREENSAVER_WINDOW=HOST") });
+}
+
+// MATE's theme list shows the comment in the user's language, for each of the
+// languages Blobmere is translated into (desktop-entry locale names): a
+// translation, not the English copied; the name stays Blobmere in all.
+// describesTheThemeForMate validates the whole file.
+void TestInstall::describesTheThemeInEachLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : { "ar", "cs", "de", "es", "fr", "he", "it", "ja", "ko", "nl", "pl", "pt_BR", "ru",
+                                "tr", "uk", "zh_CN", "zh_TW" })
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestInstall::describesTheThemeInEachLanguage()
+{
+    QFETCH(QString, locale);
+    const QHash<QString, QString> entry =
+        desktopEntry(prefix + QStringLiteral("/share/applications/screensavers/blobmere.desktop"));
+    const QString comment = entry.value(QStringLiteral("Comment[%1]").arg(locale));
+    QVERIFY2(!comment.isEmpty(), qPrintable(QStringLiteral("no Comment[%1]").arg(locale)));
+    QVERIFY2(comment != entry.value(QStringLiteral("Comment")), "the English comment");
+    QVERIFY(!entry.contains(QStringLiteral("Name[%1]").arg(locale)));
 }
 
 // The installed name runs as XScreenSaver runs it, on this test's display.

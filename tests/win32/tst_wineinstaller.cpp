@@ -5,11 +5,13 @@
 // runs, what it puts where, the one "Apps & features" entry it leaves, the
 // licences beside it, the installed saver running, and the silent
 // uninstaller taking everything away again, a running saver and the user's
-// screen saver setting included.
+// screen saver setting included. Run by a user, its pages speak the user's
+// Windows language.
 
 #include "winetest.h"
 #include "wineregistry.h"
 
+#include "common/xprobe.h"
 #include "common/xsession.h"
 
 #include <QtTest>
@@ -47,6 +49,24 @@ void waitForWineToSettle()
                       { QStringLiteral("-w") });
 }
 
+// What windowtexts.exe read off the window titled title, once it came (run
+// in the user's language, in which wine decodes the title it is given): the
+// window's line first, then one per control, each "class<TAB>ltr or
+// rtl<TAB>text". Empty, with why in *why, when no such window came.
+QStringList windowTexts(const QString &title, const QString &displayName, const QString &locale, QString *why)
+{
+    WineRun probe(QStringLiteral(BLOBMERE_WINDOWTEXTS), { title, QStringLiteral("60") }, displayName,
+                  wineLanguage(locale));
+    QStringList lines;
+    for (QString line = probe.readLine(90000); !line.isEmpty(); line = probe.readLine(5000))
+        lines.append(line);
+    if (!probe.waitForExit(10000) || probe.exitCode() != 0) {
+        *why = lines.join(QLatin1Char('\n'));
+        return {};
+    }
+    return lines;
+}
+
 // The version of the earlier installer: another number than the project's.
 QString earlierVersion()
 {
@@ -69,6 +89,7 @@ private slots:
     void licencesAreInstalled_data();
     void licencesAreInstalled();
     void installedSaverRuns();
+    void interactiveInstallShowsTheLicence_data();
     void interactiveInstallShowsTheLicence();
     void silentUninstallTakesEverythingAway_data();
     void silentUninstallTakesEverythingAway();
@@ -125,7 +146,8 @@ void TestWineInstaller::initTestCase()
     ChildProcess makensis;
     makensis.setProcessChannelMode(QProcess::MergedChannels);
     makensis.start(QStringLiteral(BLOBMERE_MAKENSIS),
-                   { QStringLiteral("-V2"), QStringLiteral("-NOCD"),
+                   { QStringLiteral("-V2"), QStringLiteral("-NOCD"), QStringLiteral("-INPUTCHARSET"),
+                     QStringLiteral("UTF8"),
                      QStringLiteral("-DVERSION=") + earlierVersion(),
                      QStringLiteral("-DSCR=") + scr.fileName(),
                      QStringLiteral("-DLICENCES=" BLOBMERE_WINDOWS_LICENCES),
@@ -277,19 +299,66 @@ void TestWineInstaller::installedSaverRuns()
     QCOMPARE(saver.exitCode(), 0);
 }
 
-// Not silent, over the installed copy: Blobmere's licence on the first page
-// (its default button, I Agree, takes Return), then the finished page's
-// Close. The installer then opens the Screen Saver Settings, which the wine
-// server's restart ends.
+// Not silent, over the installed copy, in the user's Windows language (NSIS's
+// own texts from its language file, and Blobmere's summary as the first
+// line above the licence), English where the installer has not the user's:
+// Blobmere's licence on the first page (its default button, I Agree, takes
+// Return), then the finished page's Close. The installer then opens the
+// Screen Saver Settings, which the wine server's restart ends.
+void TestWineInstaller::interactiveInstallShowsTheLicence_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("licencePage");    // the window's title
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("finishedPage");
+    QTest::addColumn<bool>("rightToLeft");
+    const QString english = QStringLiteral("Blobmere is a screen saver of soft spheres that melt into one another.");
+    // C.UTF-8 is en-US to wine.
+    QTest::newRow("English") << "C.UTF-8" << "Blobmere Setup: License Agreement" << english
+                             << "Blobmere Setup: Completed" << false;
+    QTest::newRow("German") << "de_DE.UTF-8" << "Installation von Blobmere: Lizenzabkommen"
+                            << "Blobmere ist ein Bildschirmschoner mit weichen, verschmelzenden Kugeln."
+                            << "Installation von Blobmere: Fertig" << false;
+    // Egyptian Arabic, which NSIS has as Arabic (Saudi Arabia's); NSIS's
+    // title runs the name into the page's with a right-to-left mark inside.
+    QTest::newRow("Arabic") << "ar_EG.UTF-8"
+                            << QStringLiteral("تنصيب Blobmereإتفاقية\u200F الترخيص :")
+                            << QStringLiteral("Blobmere شاشة توقف تعرض كرات ناعمة يذوب بعضها في بعض.")
+                            << QStringLiteral("تنصيب Blobmereإنتهى :") << true;
+    QTest::newRow("Japanese") << "ja_JP.UTF-8" << QStringLiteral("Blobmere セットアップ:使用許諾契約")
+                              << QStringLiteral("Blobmere は、柔らかな球体が溶け合うスクリーン セーバーです。")
+                              << QStringLiteral("Blobmere セットアップ:完了") << false;
+    QTest::newRow("Finnish, which it lacks") << "fi_FI.UTF-8" << "Blobmere Setup: License Agreement" << english
+                                             << "Blobmere Setup: Completed" << false;
+}
+
 void TestWineInstaller::interactiveInstallShowsTheLicence()
 {
-    WineRun run(setup, {}, server->name());
-    QVERIFY2(pressInWindow(QStringLiteral("Blobmere Setup: License Agreement"), QStringLiteral("Return"),
-                           server->name()),
-             "no licence page");
-    QVERIFY2(pressInWindow(QStringLiteral("Blobmere Setup: Completed"), QStringLiteral("Return"),
-                           server->name()),
-             "no finished page");
+    QFETCH(QString, locale);
+    QFETCH(QString, licencePage);
+    QFETCH(QString, summary);
+    QFETCH(QString, finishedPage);
+    QFETCH(bool, rightToLeft);
+    QVERIFY2(localeIsInstalled(locale), qPrintable(locale + " is not installed: run tools/setup.sh"));
+    // No window of a row that failed half-way may answer for this one.
+    restartWineServer();
+
+    WineRun run(setup, {}, server->name(), wineLanguage(locale));
+    QString why;
+    const QStringList texts = windowTexts(licencePage, server->name(), locale, &why);
+    xprobe::grab(*x, 0, screen)
+        .save(QDir::current().absoluteFilePath(QStringLiteral("installer-%1.png").arg(QTest::currentDataTag())));
+    QVERIFY2(!texts.isEmpty(), qPrintable(why));
+    const QString direction = rightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr");
+    QCOMPARE(texts.first(), QStringLiteral("#32770\t%1\t%2").arg(direction, licencePage));
+    // The summary, then NSIS's words, above the licence.
+    const QString above = QStringLiteral("Static\t%1\t%2\\n").arg(direction, summary);
+    QVERIFY2(std::any_of(texts.cbegin(), texts.cend(),
+                         [&above](const QString &line) { return line.startsWith(above) && line.size() > above.size(); }),
+             qPrintable(texts.join(QLatin1Char('\n'))));
+
+    QVERIFY2(pressInWindow(licencePage, QStringLiteral("Return"), server->name()), "no licence page");
+    QVERIFY2(pressInWindow(finishedPage, QStringLiteral("Return"), server->name()), "no finished page");
     QVERIFY(run.waitForExit(60000));
     QCOMPARE(run.exitCode(), 0);
     restartWineServer();

@@ -1,19 +1,23 @@
-// The Windows saver under wine, started in configure mode with the Unix
-// locale of a language, which wine reports to Windows programs as the user's
-// language: the settings dialog's title, read from the X server, is in that
-// language, and English where none is shipped; Escape ends the run with 0.
-// Wine takes the language from setlocale(), so the locale must exist on the
-// machine (tools/setup.sh makes them).
+// The language wine tells Windows programs, set through wineLanguage() from
+// the usual locale of each language Blobmere is translated into, and the
+// Windows saver's settings dialog in that language.
+//
+// The first table runs its rows one after another in the test's one prefix,
+// made in English: each shows the prefix following the language at the next
+// start, the last one back to English after all the others. The second
+// starts the saver in configure mode, reads the settings dialog's title from
+// the X server (English where no translation is shipped) and ends it with
+// Escape.
 
 #include "winetest.h"
 
 #include "common/xsession.h"
 
-#include <QProcess>
 #include <QtTest>
 
 namespace {
 
+const QString uiLanguage = QStringLiteral(BLOBMERE_UILANGUAGE);
 const QString windowsSaver = QStringLiteral(BLOBMERE_WINDOWS_SCR);
 
 } // namespace
@@ -25,22 +29,20 @@ class TestWineLanguage : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void settingsTitle_data();
-    void settingsTitle();
+    void windowsProgramsSeeTheLanguage_data();
+    void windowsProgramsSeeTheLanguage();
+    void settingsInTheLanguage_data();
+    void settingsInTheLanguage();
 
 private:
     QScopedPointer<VirtualDisplay> server;
     QScopedPointer<XSession> x;
-    QStringList locales;
 };
 
 void TestWineLanguage::initTestCase()
 {
+    QVERIFY(!qEnvironmentVariableIsEmpty("WINEPREFIX"));
     QVERIFY2(QFileInfo::exists(windowsSaver), qPrintable(windowsSaver + " is missing: run tools/build-windows.sh"));
-    QProcess list;
-    list.start(QStringLiteral("locale"), { QStringLiteral("-a") });
-    QVERIFY(list.waitForFinished(10000));
-    locales = QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     server.reset(new VirtualDisplay({ QSize(1024, 768) }));
     QVERIFY(server->isRunning());
     x.reset(new XSession(server->name()));
@@ -53,28 +55,61 @@ void TestWineLanguage::cleanupTestCase()
     restartWineServer();
 }
 
-void TestWineLanguage::settingsTitle_data()
+void TestWineLanguage::windowsProgramsSeeTheLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("windowsName");
+    QTest::newRow("English") << "C.UTF-8" << "en-US";
+    QTest::newRow("Arabic") << "ar_EG.UTF-8" << "ar-EG";
+    QTest::newRow("Czech") << "cs_CZ.UTF-8" << "cs-CZ";
+    QTest::newRow("German") << "de_DE.UTF-8" << "de-DE";
+    QTest::newRow("Spanish") << "es_ES.UTF-8" << "es-ES";
+    QTest::newRow("French") << "fr_FR.UTF-8" << "fr-FR";
+    QTest::newRow("Hebrew") << "he_IL.UTF-8" << "he-IL";
+    QTest::newRow("Italian") << "it_IT.UTF-8" << "it-IT";
+    QTest::newRow("Japanese") << "ja_JP.UTF-8" << "ja-JP";
+    QTest::newRow("Korean") << "ko_KR.UTF-8" << "ko-KR";
+    QTest::newRow("Dutch") << "nl_NL.UTF-8" << "nl-NL";
+    QTest::newRow("Polish") << "pl_PL.UTF-8" << "pl-PL";
+    QTest::newRow("Brazilian Portuguese") << "pt_BR.UTF-8" << "pt-BR";
+    QTest::newRow("Russian") << "ru_RU.UTF-8" << "ru-RU";
+    QTest::newRow("Turkish") << "tr_TR.UTF-8" << "tr-TR";
+    QTest::newRow("Ukrainian") << "uk_UA.UTF-8" << "uk-UA";
+    QTest::newRow("Simplified Chinese") << "zh_CN.UTF-8" << "zh-CN";
+    QTest::newRow("Traditional Chinese") << "zh_TW.UTF-8" << "zh-TW";
+    QTest::newRow("English again") << "C.UTF-8" << "en-US";
+}
+
+// The interface language, the first preferred one and the user's locale.
+void TestWineLanguage::windowsProgramsSeeTheLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, windowsName);
+    QVERIFY2(localeIsInstalled(locale), qPrintable(locale + " is not installed: run tools/setup.sh"));
+    WineRun run(uiLanguage, {}, QString(), wineLanguage(locale));
+    const QString line = run.readLine(60000);
+    QVERIFY(run.waitForExit(30000));
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(line, QStringList({ windowsName, windowsName, windowsName }).join(QLatin1Char(' ')));
+}
+
+void TestWineLanguage::settingsInTheLanguage_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("title");
-    QTest::newRow("German") << "de_DE" << "Einstellungen";
-    QTest::newRow("Arabic") << "ar_EG" << "الإعدادات";
-    QTest::newRow("Japanese") << "ja_JP" << "設定";
-    QTest::newRow("Brazilian Portuguese") << "pt_BR" << "Configurações";
-    QTest::newRow("English") << "C" << "Settings";
+    QTest::newRow("German") << "de_DE.UTF-8" << "Einstellungen";
+    QTest::newRow("Arabic") << "ar_EG.UTF-8" << "الإعدادات";
+    QTest::newRow("Japanese") << "ja_JP.UTF-8" << "設定";
+    QTest::newRow("Brazilian Portuguese") << "pt_BR.UTF-8" << "Configurações";
+    QTest::newRow("English") << "C.UTF-8" << "Settings";
 }
 
-void TestWineLanguage::settingsTitle()
+void TestWineLanguage::settingsInTheLanguage()
 {
     QFETCH(QString, locale);
     QFETCH(QString, title);
-    const QString name = locale + QStringLiteral(".UTF-8");
-    if (locale != QLatin1String("C")) {
-        QVERIFY2(locales.contains(locale + QStringLiteral(".utf8")),
-                 qPrintable(QStringLiteral("no locale %1 on this machine: run tools/setup.sh").arg(name)));
-    }
-    WineRun run(windowsSaver, { QStringLiteral("/c") }, server->name(),
-                { QStringLiteral("LC_ALL=") + name, QStringLiteral("LANG=") + name, QStringLiteral("LANGUAGE") });
+    QVERIFY2(localeIsInstalled(locale), qPrintable(locale + " is not installed: run tools/setup.sh"));
+    WineRun run(windowsSaver, { QStringLiteral("/c") }, server->name(), wineLanguage(locale));
     QString shown;
     QVERIFY2(QTest::qWaitFor(
                  [&] {

@@ -17,6 +17,8 @@
 
 #include <X11/Xlib.h>
 
+#include <locale.h>
+
 WineRun::WineRun(const QString &program, const QStringList &arguments, const QString &displayName,
                  const QStringList &extraEnvironment)
 {
@@ -57,7 +59,7 @@ QString WineRun::readLine(int timeoutMs)
     clock.start();
     while (!process.canReadLine() && clock.elapsed() < timeoutMs && process.state() == QProcess::Running)
         process.waitForReadyRead(100);
-    return QString::fromLatin1(process.readLine()).trimmed();
+    return QString::fromUtf8(process.readLine()).trimmed();
 }
 
 void WineRun::write(const QByteArray &line)
@@ -77,6 +79,20 @@ void restartWineServer()
     const QString server = qEnvironmentVariable("WINESERVER", QStringLiteral("wineserver"));
     QProcess::execute(server, { QStringLiteral("-k") });
     QProcess::execute(server, { QStringLiteral("-w") });
+}
+
+QStringList wineLanguage(const QString &locale)
+{
+    return { QStringLiteral("LC_ALL=") + locale, QStringLiteral("LANG=") + locale, QStringLiteral("LANGUAGE") };
+}
+
+bool localeIsInstalled(const QString &locale)
+{
+    const locale_t found = newlocale(LC_ALL_MASK, locale.toLatin1().constData(), nullptr);
+    if (!found)
+        return false;
+    freelocale(found);
+    return true;
 }
 
 bool waitForScene(XSession &x, const QRect &rect, const QString &name, int timeoutMs)

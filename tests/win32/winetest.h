@@ -27,7 +27,8 @@ public:
     bool isRunning() const;
     int exitCode() const;
 
-    // The next line the program prints, or an empty one after timeoutMs.
+    // The next line the program prints (in UTF-8), or an empty one after
+    // timeoutMs.
     QString readLine(int timeoutMs);
     void write(const QByteArray &line);
     // What the program has written to standard error so far.
@@ -41,6 +42,23 @@ private:
 // Wine keeps one server per prefix, and its desktop on the display it started
 // on: a test program on a display of its own starts it anew, and ends it.
 void restartWineServer();
+
+// The environment entries (for WineRun) under which wine tells Windows
+// programs that the user's language is the one of a glibc locale, such as
+// "de_DE.UTF-8" or "C.UTF-8" (English, en-US): GetUserDefaultUILanguage,
+// GetUserPreferredUILanguages and GetUserDefaultLocaleName say de-DE, and
+// the system locale and ANSI code page follow. Wine takes the user's
+// language from LC_MESSAGES and the system's from LC_CTYPE, as setlocale()
+// resolves them (LC_ALL first, then the category, then LANG); LANGUAGE it
+// ignores. A locale the machine lacks reads as C, that is en-US, save that
+// wine then takes LC_ALL's name as it is, while converting file names and
+// arguments as ASCII: tools/setup.sh generates the locales the tests use.
+// A prefix follows the language each time a program starts in it, whatever
+// language it was made or last run in (tst_winelanguage).
+QStringList wineLanguage(const QString &locale);
+
+// Whether glibc has the locale, as setlocale() would take it.
+bool localeIsInstalled(const QString &locale);
 
 // Waits until the rectangle of the screen shows the scene; saves what it
 // showed last under name in the current folder.
