@@ -97,10 +97,17 @@ void TestWineLanguage::settingsInTheLanguage_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("title");
-    QTest::newRow("German") << "de_DE.UTF-8" << "Einstellungen";
-    QTest::newRow("Arabic") << "ar_EG.UTF-8" << "الإعدادات";
-    QTest::newRow("Japanese") << "ja_JP.UTF-8" << "設定";
-    QTest::newRow("Brazilian Portuguese") << "pt_BR.UTF-8" << "Configurações";
+    const QList<QPair<const char *, const char *>> languages = {
+        { "ar_EG", "الإعدادات" },   { "cs_CZ", "Nastavení" },     { "de_DE", "Einstellungen" },
+        { "es_ES", "Configuración" }, { "fr_FR", "Paramètres" },    { "he_IL", "הגדרות" },
+        { "it_IT", "Impostazioni" },  { "ja_JP", "設定" },            { "ko_KR", "설정" },
+        { "nl_NL", "Instellingen" },  { "pl_PL", "Ustawienia" },    { "pt_BR", "Configurações" },
+        { "ru_RU", "Настройки" },     { "tr_TR", "Ayarlar" },       { "uk_UA", "Налаштування" },
+        { "zh_CN", "设置" },            { "zh_TW", "設定" },
+    };
+    for (const auto &language : languages)
+        QTest::addRow("%s", language.first) << QStringLiteral("%1.UTF-8").arg(QLatin1String(language.first))
+                                            << QString::fromUtf8(language.second);
     QTest::newRow("English") << "C.UTF-8" << "Settings";
 }
 
