@@ -12,6 +12,7 @@
 #include "platform/qtcompat.h"
 
 #include "dialogs/dialogprobe.h"
+#include "translations/shippedlanguages.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -187,24 +188,11 @@ void TestDialogLanguages::dialogs_data()
     QTest::addColumn<QString>("ok");
     QTest::addColumn<bool>("rightToLeft");
 
-    // The settings and About dialogs' titles, and Qt's own word for OK.
-    QTest::newRow("Arabic") << "ar" << "الإعدادات" << "حول" << "حسنًا" << true;
-    QTest::newRow("Czech") << "cs" << "Nastavení" << "O aplikaci" << "OK" << false;
-    QTest::newRow("German") << "de" << "Einstellungen" << "Über" << "OK" << false;
-    QTest::newRow("Spanish") << "es" << "Configuración" << "Acerca de" << "Aceptar" << false;
-    QTest::newRow("French") << "fr" << "Paramètres" << "À propos" << "OK" << false;
-    QTest::newRow("Hebrew") << "he" << "הגדרות" << "אודות" << "אישור" << true;
-    QTest::newRow("Italian") << "it" << "Impostazioni" << "Informazioni" << "OK" << false;
-    QTest::newRow("Japanese") << "ja" << "設定" << "バージョン情報" << "OK" << false;
-    QTest::newRow("Korean") << "ko" << "설정" << "정보" << "확인" << false;
-    QTest::newRow("Dutch") << "nl" << "Instellingen" << "Over" << "OK" << false;
-    QTest::newRow("Polish") << "pl" << "Ustawienia" << "O programie" << "OK" << false;
-    QTest::newRow("Portuguese (Brazil)") << "pt_BR" << "Configurações" << "Sobre" << "OK" << false;
-    QTest::newRow("Russian") << "ru" << "Настройки" << "О программе" << "OK" << false;
-    QTest::newRow("Turkish") << "tr" << "Ayarlar" << "Hakkında" << "Tamam" << false;
-    QTest::newRow("Ukrainian") << "uk" << "Налаштування" << "Про програму" << "OK" << false;
-    QTest::newRow("Chinese (China)") << "zh_CN" << "设置" << "关于" << "确定" << false;
-    QTest::newRow("Chinese (Taiwan)") << "zh_TW" << "設定" << "關於" << "確定" << false;
+    for (const ShippedLanguage &shipped : shippedLanguages()) {
+        QTest::newRow(shipped.row) << QString::fromLatin1(shipped.language) << shipped.settingsTitle()
+                                   << QString::fromUtf8(shipped.about) << QString::fromUtf8(shipped.ok)
+                                   << shipped.rightToLeft;
+    }
 }
 
 void TestDialogLanguages::dialogs()

@@ -5,6 +5,7 @@
 
 #include "common/saverrun.h"
 #include "common/xsession.h"
+#include "translations/shippedlanguages.h"
 
 #include <QtTest>
 
@@ -35,18 +36,9 @@ void TestSystemLanguage::settingsTitle_data()
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QString>("title");
     // Each language in its usual locale, as a desktop sets LANG.
-    const QList<QPair<const char *, const char *>> languages = {
-        { "ar_EG", "الإعدادات" },   { "cs_CZ", "Nastavení" },     { "de_DE", "Einstellungen" },
-        { "es_ES", "Configuración" }, { "fr_FR", "Paramètres" },    { "he_IL", "הגדרות" },
-        { "it_IT", "Impostazioni" },  { "ja_JP", "設定" },            { "ko_KR", "설정" },
-        { "nl_NL", "Instellingen" },  { "pl_PL", "Ustawienia" },    { "pt_BR", "Configurações" },
-        { "ru_RU", "Настройки" },     { "tr_TR", "Ayarlar" },       { "uk_UA", "Налаштування" },
-        { "zh_CN", "设置" },            { "zh_TW", "設定" },
-    };
-    for (const auto &language : languages) {
-        QTest::addRow("LANG %s", language.first)
-            << QStringList{ QStringLiteral("LANG=%1.UTF-8").arg(QLatin1String(language.first)) }
-            << QString::fromUtf8(language.second);
+    for (const ShippedLanguage &shipped : shippedLanguages()) {
+        QTest::addRow("LANG %s", shipped.locale)
+            << QStringList{ QStringLiteral("LANG=") + shipped.localeName() } << shipped.settingsTitle();
     }
     QTest::newRow("LC_ALL over LANG") << QStringList{ "LANG=de_DE.UTF-8", "LC_ALL=ko_KR.UTF-8" } << "설정";
     QTest::newRow("LANGUAGE's first shipped language")

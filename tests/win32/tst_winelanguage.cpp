@@ -12,6 +12,7 @@
 #include "winetest.h"
 
 #include "common/xsession.h"
+#include "translations/shippedlanguages.h"
 
 #include <QtTest>
 
@@ -60,23 +61,8 @@ void TestWineLanguage::windowsProgramsSeeTheLanguage_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("windowsName");
     QTest::newRow("English") << "C.UTF-8" << "en-US";
-    QTest::newRow("Arabic") << "ar_EG.UTF-8" << "ar-EG";
-    QTest::newRow("Czech") << "cs_CZ.UTF-8" << "cs-CZ";
-    QTest::newRow("German") << "de_DE.UTF-8" << "de-DE";
-    QTest::newRow("Spanish") << "es_ES.UTF-8" << "es-ES";
-    QTest::newRow("French") << "fr_FR.UTF-8" << "fr-FR";
-    QTest::newRow("Hebrew") << "he_IL.UTF-8" << "he-IL";
-    QTest::newRow("Italian") << "it_IT.UTF-8" << "it-IT";
-    QTest::newRow("Japanese") << "ja_JP.UTF-8" << "ja-JP";
-    QTest::newRow("Korean") << "ko_KR.UTF-8" << "ko-KR";
-    QTest::newRow("Dutch") << "nl_NL.UTF-8" << "nl-NL";
-    QTest::newRow("Polish") << "pl_PL.UTF-8" << "pl-PL";
-    QTest::newRow("Brazilian Portuguese") << "pt_BR.UTF-8" << "pt-BR";
-    QTest::newRow("Russian") << "ru_RU.UTF-8" << "ru-RU";
-    QTest::newRow("Turkish") << "tr_TR.UTF-8" << "tr-TR";
-    QTest::newRow("Ukrainian") << "uk_UA.UTF-8" << "uk-UA";
-    QTest::newRow("Simplified Chinese") << "zh_CN.UTF-8" << "zh-CN";
-    QTest::newRow("Traditional Chinese") << "zh_TW.UTF-8" << "zh-TW";
+    for (const ShippedLanguage &shipped : shippedLanguages())
+        QTest::newRow(shipped.row) << shipped.localeName() << QString::fromLatin1(shipped.locale).replace('_', '-');
     QTest::newRow("English again") << "C.UTF-8" << "en-US";
 }
 
@@ -97,17 +83,8 @@ void TestWineLanguage::settingsInTheLanguage_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("title");
-    const QList<QPair<const char *, const char *>> languages = {
-        { "ar_EG", "الإعدادات" },   { "cs_CZ", "Nastavení" },     { "de_DE", "Einstellungen" },
-        { "es_ES", "Configuración" }, { "fr_FR", "Paramètres" },    { "he_IL", "הגדרות" },
-        { "it_IT", "Impostazioni" },  { "ja_JP", "設定" },            { "ko_KR", "설정" },
-        { "nl_NL", "Instellingen" },  { "pl_PL", "Ustawienia" },    { "pt_BR", "Configurações" },
-        { "ru_RU", "Настройки" },     { "tr_TR", "Ayarlar" },       { "uk_UA", "Налаштування" },
-        { "zh_CN", "设置" },            { "zh_TW", "設定" },
-    };
-    for (const auto &language : languages)
-        QTest::addRow("%s", language.first) << QStringLiteral("%1.UTF-8").arg(QLatin1String(language.first))
-                                            << QString::fromUtf8(language.second);
+    for (const ShippedLanguage &shipped : shippedLanguages())
+        QTest::newRow(shipped.row) << shipped.localeName() << shipped.settingsTitle();
     QTest::newRow("English") << "C.UTF-8" << "Settings";
 }
 
