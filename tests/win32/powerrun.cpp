@@ -12,6 +12,11 @@ PowerRun::PowerRun(const QString &displayName, const QStringList &environment)
     qunsetenv("BLOBMERE_TRACE");
 }
 
+PowerRun::~PowerRun()
+{
+    end();
+}
+
 QString PowerRun::ask(const QByteArray &command)
 {
     host->write(command + '\n');
@@ -23,4 +28,10 @@ bool PowerRun::start(qint64 *pid, int frames)
     QTest::qWaitFor([&] { return framesIn(tracePath).size() >= frames; }, 60000);
     *pid = saverProcessId(traceSetting);
     return framesIn(tracePath).size() >= frames && *pid > 0;
+}
+
+bool PowerRun::end()
+{
+    host->closeInput();
+    return host->waitForExit(30000);
 }

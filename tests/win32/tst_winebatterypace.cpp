@@ -3,8 +3,8 @@
 // Windows tells the windows that registered for the AC/DC power source. On
 // battery, or on a short-term source such as a UPS, it draws half as many
 // frames, and its CPU time, read from /proc, falls with them: measured
-// against a second saver beside it, on a screen of its own, that is told
-// nothing and so runs as on AC throughout. On a machine whose other work
+// against a second saver beside it, on a screen and in a wine server of its
+// own, that is told nothing and so runs as on AC throughout. On a machine whose other work
 // comes and goes, a frame's CPU time swings by half between spans, and both
 // savers' the same way.
 //
@@ -20,7 +20,6 @@
 #include "common/cputime.h"
 #include "common/xsession.h"
 
-#include <QScopeGuard>
 #include <QtTest>
 
 #include <numeric>
@@ -53,6 +52,7 @@ private:
     QScopedPointer<VirtualDisplay> server;
     QScopedPointer<XSession> x;
     QScopedPointer<VirtualDisplay> neighbourServer;
+    QString neighbourPrefix;
 };
 
 void TestWineBatteryPace::initTestCase()
@@ -66,12 +66,16 @@ void TestWineBatteryPace::initTestCase()
     QVERIFY(x->isOpen());
     neighbourServer.reset(new VirtualDisplay({ QSize(160, 120) }));
     QVERIFY(neighbourServer->isRunning());
+    neighbourPrefix = prefixBeside(QStringLiteral("-neighbour"));
+    QVERIFY(!neighbourPrefix.isEmpty());
     restartWineServer();
 }
 
 void TestWineBatteryPace::cleanupTestCase()
 {
     restartWineServer();
+    if (!neighbourPrefix.isEmpty())
+        restartWineServer(neighbourPrefix);
 }
 
 void TestWineBatteryPace::followsThePowerSource_data()
@@ -85,20 +89,17 @@ void TestWineBatteryPace::followsThePowerSource_data()
 // The saver's cost in each state over the same span, as a share of its
 // neighbour's: on battery or a UPS, a second costs at most 60% of a second
 // on AC, before and after it (medians of each span's seconds), and it draws
-// at most 60% of the frames. A key ends it in the last state; the stand-in
-// ends its neighbour as it goes.
+// at most 60% of the frames. A key ends it in the last state.
 void TestWineBatteryPace::followsThePowerSource()
 {
     QFETCH(QStringList, sources);
-    PowerRun neighbour(neighbourServer->name(), { QStringLiteral("BLOBMERE_FULL_RESOLUTION=1") });
+    PowerRun neighbour(neighbourServer->name(),
+                       { QStringLiteral("BLOBMERE_FULL_RESOLUTION=1"), QStringLiteral("WINEPREFIX=") + neighbourPrefix });
     PowerRun run(server->name(), { QStringLiteral("BLOBMERE_FULL_RESOLUTION=1") });
     qint64 neighbourPid = 0;
     qint64 pid = 0;
-    // A row that fails ends the saver too: none may draw beside the next row's.
-    auto endAnyway = qScopeGuard([&] {
-        x->tapKey("a");
-        run.ask("wait 30000");
-    });
+    // A row that fails ends its savers as it goes (PowerRun does): none may
+    // draw beside the next row's.
     QVERIFY2(neighbour.start(&neighbourPid, settledFrames), "the saver beside it drew no frames");
     QVERIFY2(run.start(&pid, settledFrames), "the saver drew no frames");
 
@@ -135,7 +136,6 @@ void TestWineBatteryPace::followsThePowerSource()
                      qPrintable(QStringLiteral("%1 frames on battery, %2 on AC").arg(onBattery.frames).arg(onAc.frames)));
         }
     }
-    endAnyway.dismiss();
     x->tapKey("a");
     QCOMPARE(run.ask("wait 30000"), QStringLiteral("exit 0"));
 }

@@ -68,17 +68,39 @@ void WineRun::write(const QByteArray &line)
     process.waitForBytesWritten(5000);
 }
 
+void WineRun::closeInput()
+{
+    process.closeWriteChannel();
+}
+
 QByteArray WineRun::standardError()
 {
     errors += process.readAllStandardError();
     return errors;
 }
 
-void restartWineServer()
+void restartWineServer(const QString &prefix)
 {
-    const QString server = qEnvironmentVariable("WINESERVER", QStringLiteral("wineserver"));
-    QProcess::execute(server, { QStringLiteral("-k") });
-    QProcess::execute(server, { QStringLiteral("-w") });
+    QProcess server;
+    if (!prefix.isEmpty())
+        server.setProcessEnvironment(withEntries(QProcessEnvironment::systemEnvironment(),
+                                                 { QStringLiteral("WINEPREFIX=") + prefix }));
+    server.setProgram(qEnvironmentVariable("WINESERVER", QStringLiteral("wineserver")));
+    for (const char *option : { "-k", "-w" }) {
+        server.setArguments({ QLatin1String(option) });
+        server.start();
+        server.waitForFinished(30000);
+    }
+}
+
+QString prefixBeside(const QString &suffix)
+{
+    const QString prefix = qEnvironmentVariable("WINEPREFIX");
+    const QString copy = prefix + suffix;
+    if (prefix.isEmpty() || QFileInfo::exists(copy)
+        || QProcess::execute(QStringLiteral("cp"), { QStringLiteral("-a"), prefix, copy }) != 0)
+        return QString();
+    return copy;
 }
 
 QStringList wineLanguage(const QString &locale)

@@ -31,6 +31,8 @@ public:
     // timeoutMs.
     QString readLine(int timeoutMs);
     void write(const QByteArray &line);
+    // Closes the program's standard input.
+    void closeInput();
     // What the program has written to standard error so far.
     QByteArray standardError();
 
@@ -41,7 +43,17 @@ private:
 
 // Wine keeps one server per prefix, and its desktop on the display it started
 // on: a test program on a display of its own starts it anew, and ends it.
-void restartWineServer();
+// Without a prefix, the one that WINEPREFIX names.
+void restartWineServer(const QString &prefix = QString());
+
+// A copy of the test's wine prefix beside it (its path with the suffix
+// appended), for programs that need a wine server of their own: wine hands
+// each key to the foreground window of its server, whichever display it was
+// pressed on, so two savers in one server on two displays take each other's
+// keys. WineRun takes it as "WINEPREFIX=" + the path; with-own-prefix.sh
+// ends its server and removes it with the test's own. Empty if the copy
+// failed.
+QString prefixBeside(const QString &suffix);
 
 // The environment entries (for WineRun) under which wine tells Windows
 // programs that the user's language is the one of a glibc locale, such as

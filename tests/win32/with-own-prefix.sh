@@ -6,7 +6,8 @@
 # (ctest -j) neither share registry, files and drive C nor end each other's
 # wine programs. When the command ends, the copy's wine server goes with
 # every program it keeps, so does any process still running in the copy,
-# and the copy is removed.
+# and the copy is removed; so are further copies that the command made
+# beside it (the prefix's path with a suffix, each with a server of its own).
 #     with-own-prefix.sh CMD ARGS...
 # The exit code is the command's.
 set -u
@@ -21,15 +22,19 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/blobmere-wine.XXXXXX") || exit 1
 prefix=$work/prefix
 cleanup() {
-    # wineserver -k ends the server of this prefix alone, and the programs
+    # wineserver -k ends the server of one prefix alone, and the programs
     # it keeps, and returns once it is gone.
-    WINEPREFIX=$prefix "$WINESERVER" -k 2>/dev/null
-    # Anything else started with this prefix, by process id.
+    for each in "$prefix"*; do
+        [ -d "$each" ] && WINEPREFIX=$each "$WINESERVER" -k 2>/dev/null
+    done
+    # Anything else started with these prefixes, by process id. Other
+    # users' processes cannot be read, and are not ours.
     for environ in /proc/[0-9]*/environ; do
         pid=${environ#/proc/}
         pid=${pid%/environ}
         [ "$pid" != $$ ] || continue
-        if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
+        if { tr '\0' '\n' <"$environ"; } 2>/dev/null \
+            | awk -v start="WINEPREFIX=$prefix" 'index($0, start) == 1 { found = 1 } END { exit !found }'; then
             kill -KILL "$pid" 2>/dev/null
         fi
     done

@@ -142,7 +142,10 @@ int wmain(int argc, wchar_t **argv)
             say("unknown " + line);
         }
     }
-    if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
         TerminateProcess(process.hProcess, 99);
+        // Termination is asynchronous: the saver is gone when this returns.
+        WaitForSingleObject(process.hProcess, 10000);
+    }
     return 0;
 }
