@@ -14,6 +14,7 @@
 #include "power/systembus.h"
 
 #include "common/cputime.h"
+#include "common/powerspans.h"
 #include "common/saverrun.h"
 #include "common/xsession.h"
 
@@ -228,13 +229,7 @@ void TestBatteryPace::followsThePowerSource()
     QVERIFY2(neighbour.waitForFrames(), "the saver beside it drew no frames");
     QVERIFY2(run.waitForFrames(), "the saver drew no frames");
 
-    struct Span
-    {
-        double share;
-        int frames;
-    };
-    QList<Span> battery;
-    QList<Span> mains;
+    QList<powerspans::Span> spans;
     for (int i = 0; i < states.size(); ++i) {
         if (i > 0) {
             enter(states.at(i));
@@ -242,28 +237,14 @@ void TestBatteryPace::followsThePowerSource()
                 return;
         }
         // The saver hears of the change within milliseconds: the span is the measurement.
-        const double from = wallNow();
-        const QList<QList<qint64>> seconds = cputime::ticksEachSecond({ run.pid, neighbour.pid }, spanSeconds);
-        const int frames = run.framesBetween(from, wallNow());
-        const double share = cputime::medianShare(seconds.at(0), seconds.at(1));
-        qInfo("%s: %lld ticks in %d s, %.2f of its neighbour's (%lld), %d frames", qPrintable(states.at(i)),
-              sum(seconds.at(0)), spanSeconds, share, sum(seconds.at(1)), frames);
-        QVERIFY2(run.saver.isRunning() && sum(seconds.at(0)) > 0, "the saver is gone");
-        QVERIFY2(neighbour.saver.isRunning() && sum(seconds.at(1)) > 0, "the saver beside it is gone");
-        (states.at(i) == QLatin1String("battery") ? battery : mains).append({ share, frames });
+        spans.append(powerspans::measure(states.at(i), states.at(i) == QLatin1String("battery"), run.pid,
+                                         neighbour.pid, spanSeconds,
+                                         [&run](double from, double to) { return run.framesBetween(from, to); }));
+        QVERIFY2(run.saver.isRunning() && spans.last().ticks > 0, "the saver is gone");
+        QVERIFY2(neighbour.saver.isRunning() && spans.last().neighbourTicks > 0, "the saver beside it is gone");
     }
-    for (const Span &onBattery : qAsConst(battery)) {
-        for (const Span &onMains : qAsConst(mains)) {
-            QVERIFY2(onBattery.share <= batteryShare * onMains.share,
-                     qPrintable(QStringLiteral("%1 of its neighbour's CPU time on battery, %2 on mains")
-                                    .arg(onBattery.share)
-                                    .arg(onMains.share)));
-            QVERIFY2(onBattery.frames <= batteryShare * onMains.frames,
-                     qPrintable(QStringLiteral("%1 frames on battery, %2 on mains")
-                                    .arg(onBattery.frames)
-                                    .arg(onMains.frames)));
-        }
-    }
+    const QString beyond = powerspans::batteryBeyond(spans, batteryShare);
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
     QVERIFY(run.saver.isRunning());
 }
 

@@ -17,12 +17,11 @@
 
 #include "powerrun.h"
 
-#include "common/cputime.h"
+#include "common/powerspans.h"
 #include "common/xsession.h"
 
 #include <QtTest>
 
-#include <numeric>
 
 namespace {
 
@@ -103,39 +102,20 @@ void TestWineBatteryPace::followsThePowerSource()
     QVERIFY2(neighbour.start(&neighbourPid, settledFrames), "the saver beside it drew no frames");
     QVERIFY2(run.start(&pid, settledFrames), "the saver drew no frames");
 
-    struct Span
-    {
-        double share;
-        int frames;
-    };
-    QList<Span> battery;
-    QList<Span> ac;
+    QList<powerspans::Span> spans;
     for (const QString &source : sources) {
         const QString sent = run.ask("source " + source.toLatin1());
         QVERIFY2(sent.startsWith(QLatin1String("sent ")), qPrintable(sent));
         // The saver hears of it at once: the span is the measurement.
-        const double from = wallNow();
-        const QList<QList<qint64>> seconds = cputime::ticksEachSecond({ pid, neighbourPid }, spanSeconds);
-        const int frames = framesBetween(framesIn(run.tracePath), from, wallNow()).size();
-        const qint64 ticks = std::accumulate(seconds.at(0).begin(), seconds.at(0).end(), qint64(0));
-        const qint64 neighbourTicks = std::accumulate(seconds.at(1).begin(), seconds.at(1).end(), qint64(0));
-        const double share = cputime::medianShare(seconds.at(0), seconds.at(1));
-        qInfo("%s: %lld ticks in %d s, %.2f of its neighbour's (%lld), %d frames", qPrintable(source), ticks,
-              spanSeconds, share, neighbourTicks, frames);
-        QVERIFY2(ticks > 0, "the saver is gone");
-        QVERIFY2(neighbourTicks > 0, "the saver beside it is gone");
-        (source == QLatin1String("ac") ? ac : battery).append({ share, frames });
+        spans.append(powerspans::measure(source, source != QLatin1String("ac"), pid, neighbourPid, spanSeconds,
+                                         [&run](double from, double to) {
+                                             return int(framesBetween(framesIn(run.tracePath), from, to).size());
+                                         }));
+        QVERIFY2(spans.last().ticks > 0, "the saver is gone");
+        QVERIFY2(spans.last().neighbourTicks > 0, "the saver beside it is gone");
     }
-    for (const Span &onBattery : qAsConst(battery)) {
-        for (const Span &onAc : qAsConst(ac)) {
-            QVERIFY2(onBattery.share <= batteryShare * onAc.share,
-                     qPrintable(QStringLiteral("%1 of its neighbour's CPU time on battery, %2 on AC")
-                                    .arg(onBattery.share)
-                                    .arg(onAc.share)));
-            QVERIFY2(onBattery.frames <= batteryShare * onAc.frames,
-                     qPrintable(QStringLiteral("%1 frames on battery, %2 on AC").arg(onBattery.frames).arg(onAc.frames)));
-        }
-    }
+    const QString beyond = powerspans::batteryBeyond(spans, batteryShare);
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond));
     x->tapKey("a");
     QCOMPARE(run.ask("wait 30000"), QStringLiteral("exit 0"));
 }
