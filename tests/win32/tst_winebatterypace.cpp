@@ -4,9 +4,9 @@
 // battery, or on a short-term source such as a UPS, it draws half as many
 // frames, and its CPU time, read from /proc, falls with them: measured
 // against a second saver beside it, on a screen and in a wine server of its
-// own, that is told nothing and so runs as on AC throughout. On a machine whose other work
-// comes and goes, a frame's CPU time swings by half between spans, and both
-// savers' the same way.
+// own, that is told nothing and so runs as on AC throughout. On a machine
+// whose other work comes and goes, a frame's CPU time swings by half between
+// spans, and both savers' the same way.
 //
 // Windows sends the current source at once on registering; wine does not,
 // so the stand-in's first word plays that part. The scene is drawn at full
@@ -21,7 +21,6 @@
 #include "common/xsession.h"
 
 #include <QtTest>
-
 
 namespace {
 
