@@ -295,11 +295,17 @@ void TestBatteryPace::mainsWhereUnknown()
                             .arg(run.firstFrameAfter())
                             .arg(reference.firstFrameAfter())));
 
+    const double from = wallNow();
     const QList<QList<qint64>> seconds = cputime::ticksEachSecond({ run.pid, reference.pid }, spanSeconds);
+    const double to = wallNow();
     const double perSecond = cputime::median(seconds.at(0));
     const double batteryPerSecond = cputime::median(seconds.at(1));
-    qInfo("%s: %lld ticks in %d s (median %.1f a second); beside it on battery: %lld (median %.1f)",
-          qPrintable(bus), sum(seconds.at(0)), spanSeconds, perSecond, sum(seconds.at(1)), batteryPerSecond);
+    // The frames tell a reference that drew at the wrong pace from one whose
+    // frames cost more.
+    qInfo("%s: %lld ticks in %d s (median %.1f a second), %d frames; beside it on battery: %lld (median %.1f), "
+          "%d frames",
+          qPrintable(bus), sum(seconds.at(0)), spanSeconds, perSecond, run.framesBetween(from, to),
+          sum(seconds.at(1)), batteryPerSecond, reference.framesBetween(from, to));
     QVERIFY2(batteryPerSecond <= batteryShare * perSecond,
              qPrintable(QStringLiteral("%1 ticks a second, %2 on battery beside it").arg(perSecond).arg(batteryPerSecond)));
 
