@@ -259,10 +259,14 @@ void TestBatteryPace::mainsWhereUnknown_data()
     QTest::newRow("a bus that never answers") << "silent";
 }
 
-// Where the power source cannot be known the saver runs as on mains: beside
-// a saver told it is on battery, over the same seconds, a second costs it at
-// least 1/0.6 as much (medians). It starts as soon as that one does and
-// prints nothing more.
+// Where the power source cannot be known the saver keeps the mains pace:
+// beside a saver told it is on battery, over the same seconds, that one draws
+// at most 60% as many frames. The two savers' CPU time is printed, not
+// compared: what a frame costs differs between two processes (in one span the
+// saver on battery was seen paying 1.15 ticks a frame, the other 0.82), and
+// the share a battery's frames cost is measured on one saver across its
+// states in followsThePowerSource, UPower gone among them. It starts as soon
+// as the other does and prints nothing more.
 void TestBatteryPace::mainsWhereUnknown()
 {
     QFETCH(QString, bus);
@@ -298,16 +302,14 @@ void TestBatteryPace::mainsWhereUnknown()
     const double from = wallNow();
     const QList<QList<qint64>> seconds = cputime::ticksEachSecond({ run.pid, reference.pid }, spanSeconds);
     const double to = wallNow();
-    const double perSecond = cputime::median(seconds.at(0));
-    const double batteryPerSecond = cputime::median(seconds.at(1));
-    // The frames tell a reference that drew at the wrong pace from one whose
-    // frames cost more.
-    qInfo("%s: %lld ticks in %d s (median %.1f a second), %d frames; beside it on battery: %lld (median %.1f), "
-          "%d frames",
-          qPrintable(bus), sum(seconds.at(0)), spanSeconds, perSecond, run.framesBetween(from, to),
-          sum(seconds.at(1)), batteryPerSecond, reference.framesBetween(from, to));
-    QVERIFY2(batteryPerSecond <= batteryShare * perSecond,
-             qPrintable(QStringLiteral("%1 ticks a second, %2 on battery beside it").arg(perSecond).arg(batteryPerSecond)));
+    const int frames = run.framesBetween(from, to);
+    const int batteryFrames = reference.framesBetween(from, to);
+    qInfo("%s: %d frames in %d s, %lld ticks (median %.1f a second); beside it on battery: %d frames, %lld ticks "
+          "(median %.1f)",
+          qPrintable(bus), frames, spanSeconds, sum(seconds.at(0)), cputime::median(seconds.at(0)), batteryFrames,
+          sum(seconds.at(1)), cputime::median(seconds.at(1)));
+    QVERIFY2(batteryFrames > 0 && batteryFrames <= batteryShare * frames,
+             qPrintable(QStringLiteral("%1 frames, %2 on battery beside it").arg(frames).arg(batteryFrames)));
 
     const QStringList extra = linesOnlyIn(run.saver.standardError(), reference.saver.standardError());
     QVERIFY2(extra.isEmpty(), qPrintable(extra.join(QLatin1Char('\n'))));
