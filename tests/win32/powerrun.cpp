@@ -14,7 +14,8 @@ PowerRun::PowerRun(const QString &displayName, const QStringList &environment)
 
 PowerRun::~PowerRun()
 {
-    end();
+    host->closeInput();
+    host->waitForExit(30000);
 }
 
 QString PowerRun::ask(const QByteArray &command)
@@ -28,10 +29,4 @@ bool PowerRun::start(qint64 *pid, int frames)
     QTest::qWaitFor([&] { return framesIn(tracePath).size() >= frames; }, 60000);
     *pid = saverProcessId(traceSetting);
     return framesIn(tracePath).size() >= frames && *pid > 0;
-}
-
-bool PowerRun::end()
-{
-    host->closeInput();
-    return host->waitForExit(30000);
 }

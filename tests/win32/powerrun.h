@@ -21,8 +21,9 @@ class PowerRun
 {
 public:
     explicit PowerRun(const QString &displayName, const QStringList &environment = {});
-    // Ends the saver too: a saver left drawing would take its share of the
-    // machine, and could be the window that the next test's key goes to.
+    // Ends the saver too, if it still runs: a saver left drawing would take
+    // its share of the machine, and could be the window that the next test's
+    // key goes to. powerhost ends the saver when its input closes.
     ~PowerRun();
 
     // One command to powerhost, and its answer.
@@ -31,10 +32,6 @@ public:
     // Its first frames drawn (as many as given), within a minute, and its
     // Linux process found.
     bool start(qint64 *pid, int frames = 10);
-
-    // Ends the saver, if it still runs, and powerhost: powerhost ends the
-    // saver when its input closes. True when both are gone within 30 s.
-    bool end();
 
     QTemporaryDir folder;
     const QString tracePath;
