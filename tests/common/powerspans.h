@@ -54,23 +54,27 @@ inline Span measure(const QString &state, bool onBattery, qint64 pid, qint64 nei
 // of the frames are drawn. Empty when so, otherwise the first that is not.
 inline QString batteryBeyond(const QList<Span> &spans, double limit)
 {
+    const struct
+    {
+        const char *what;
+        double (*of)(const Span &);
+    } figures[] = {
+        { "of its neighbour's CPU time", [](const Span &span) { return span.share; } },
+        { "frames", [](const Span &span) { return double(span.frames); } },
+    };
     for (const Span &onBattery : spans) {
         for (const Span &onMains : spans) {
             if (!onBattery.onBattery || onMains.onBattery)
                 continue;
-            if (onBattery.share > limit * onMains.share) {
-                return QStringLiteral("%1 of its neighbour's CPU time on %2, %3 on %4")
-                    .arg(onBattery.share)
-                    .arg(onBattery.state)
-                    .arg(onMains.share)
-                    .arg(onMains.state);
-            }
-            if (onBattery.frames > limit * onMains.frames) {
-                return QStringLiteral("%1 frames on %2, %3 on %4")
-                    .arg(onBattery.frames)
-                    .arg(onBattery.state)
-                    .arg(onMains.frames)
-                    .arg(onMains.state);
+            for (const auto &figure : figures) {
+                if (figure.of(onBattery) > limit * figure.of(onMains)) {
+                    return QStringLiteral("%1 %2 on %3, %4 on %5")
+                        .arg(figure.of(onBattery))
+                        .arg(QLatin1String(figure.what))
+                        .arg(onBattery.state)
+                        .arg(figure.of(onMains))
+                        .arg(onMains.state);
+                }
             }
         }
     }
