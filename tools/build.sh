@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds Blobmere (Release) with its tests, frame renderer
-# and benchmarks, compiling through ccache (cmake/ccache.cmake). One build at
-# a time on this machine: a second caller waits for the first.
+# and benchmarks, compiling through ccache (cmake/ccache.cmake) and linking
+# with gold (cmake/goldlinker.cmake). One build at a time on this machine: a
+# second caller waits for the first.
 #
 #   tools/build.sh            build/ with the default Qt: Qt 6 where it is
 #                             installed, else Qt 5
@@ -39,5 +40,5 @@ shift || true
 . "$top/tools/build-lock.sh"
 take_build_lock
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type -DBUILD_TESTING=ON -DBLOBMERE_BENCHMARKS=ON \
-    -DBLOBMERE_CCACHE=ON "${options[@]}" "$@" >/dev/null
+    -DBLOBMERE_CCACHE=ON -DBLOBMERE_GOLD_LINKER=ON "${options[@]}" "$@" >/dev/null
 cmake --build "$dir" "${targets[@]}"
