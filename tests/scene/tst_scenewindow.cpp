@@ -67,12 +67,19 @@ struct BestMatch
 };
 
 // The reference frame, among the widget's possible clock readings of the
-// given paints, that comes closest to image.
+// given paints, that comes closest to image. Each reference frame is a ray
+// march on the CPU, and a paint's range is some hundred milliseconds wide:
+// the lead takes in the whole of the widget's construction, which asks for
+// the renderer's name, though its clock starts early in it. So its reading
+// at a paint's start lies near the end of the range, and the screen shows
+// one of the last frames presented: the paints are tried newest first, each
+// from its end, and the search ends at the first frame within the tolerance
+// everywhere.
 BestMatch bestMatch(const QImage &image, const QList<QPair<qint64, qint64>> &paints, int tolerance)
 {
     BestMatch best;
-    for (const auto &paint : paints) {
-        for (qint64 ms = paint.first; ms <= paint.second; ++ms) {
+    for (auto paint = paints.crbegin(); paint != paints.crend(); ++paint) {
+        for (qint64 ms = paint->second; ms >= paint->first; --ms) {
             const QImage expected = SceneReference::frame(image.size(), animationTime(ms));
             const int beyond = compareFrames(image, expected, tolerance).beyond;
             if (beyond < best.beyond)
