@@ -136,7 +136,8 @@ void TestWineInstaller::initTestCase()
 
     // The earlier version: the same script with another version number,
     // around the build's saver with bytes added at its end, which Windows
-    // ignores.
+    // ignores. It is packed with zlib: how it is packed is of no matter
+    // here, and the script's LZMA takes seven times as long.
     QVERIFY(earlier.isValid());
     earlierSaver = contents(windowsSaver) + QByteArray("an earlier Blobmere");
     QFile scr(earlier.filePath(QStringLiteral("Blobmere.scr")));
@@ -147,7 +148,7 @@ void TestWineInstaller::initTestCase()
     makensis.setProcessChannelMode(QProcess::MergedChannels);
     makensis.start(QStringLiteral(BLOBMERE_MAKENSIS),
                    { QStringLiteral("-V2"), QStringLiteral("-NOCD"), QStringLiteral("-INPUTCHARSET"),
-                     QStringLiteral("UTF8"),
+                     QStringLiteral("UTF8"), QStringLiteral("-XSetCompressor /FINAL zlib"),
                      QStringLiteral("-DVERSION=") + earlierVersion(),
                      QStringLiteral("-DSCR=") + scr.fileName(),
                      QStringLiteral("-DLICENCES=" BLOBMERE_WINDOWS_LICENCES),
