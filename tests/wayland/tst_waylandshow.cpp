@@ -127,7 +127,13 @@ bool coversTheOutputs(const SwaySession &session, QString *why)
     for (const QRect &rect : on) {
         const QImage pixels = session.grab(rect);
         if (!scenepixels::looksLikeScene(pixels, wlpixels::desktopGrey, why)) {
-            pixels.save(QStringLiteral("outputs-%1.png").arg(rect.x()));
+            // Named for the function and row, so that a later row's
+            // picture does not take the place of the one that failed.
+            QString name = QStringLiteral("outputs-%1-%2-%3.png")
+                               .arg(QLatin1String(QTest::currentTestFunction()),
+                                    QLatin1String(QTest::currentDataTag()))
+                               .arg(rect.x());
+            pixels.save(name.replace(QLatin1Char(' '), QLatin1Char('-')));
             return false;
         }
     }
