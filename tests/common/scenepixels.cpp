@@ -15,13 +15,18 @@ bool looksLikeScene(const QImage &image, QRgb background, QString *why)
     SceneRule rule(background);
     for (int y = 0; y < rgb.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        const bool edgeRow = y == 0 || y == rgb.height() - 1;
-        for (int x = 0; x < rgb.width(); ++x)
-            rule.add(line[x], edgeRow || x == 0 || x == rgb.width() - 1);
+        const unsigned rowEdges = (y == 0 ? SceneRule::Top : 0) | (y == rgb.height() - 1 ? SceneRule::Bottom : 0);
+        for (int x = 0; x < rgb.width(); ++x) {
+            rule.add(line[x], rowEdges | (x == 0 ? SceneRule::Left : 0)
+                                  | (x == rgb.width() - 1 ? SceneRule::Right : 0));
+        }
     }
     if (why) {
-        *why = QStringLiteral("%1% lit, %2 colours, %3 background pixels")
-                   .arg(int(rule.litShare() * 100)).arg(rule.colourCount()).arg(rule.backgroundPixels());
+        *why = QStringLiteral("%1% lit, %2 colours, %3 background pixels%4")
+                   .arg(int(rule.litShare() * 100))
+                   .arg(rule.colourCount())
+                   .arg(rule.backgroundPixels())
+                   .arg(rule.backgroundAlongAnEdge() ? QStringLiteral(", an edge all background") : QString());
     }
     return rule.isScene();
 }

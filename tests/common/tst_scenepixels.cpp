@@ -63,14 +63,26 @@ void TestScenePixels::judgesPictures_data()
         scattered.setPixel(100 * i, 30 + 50 * i, desktop);
     QTest::newRow("a few pixels of the desktop's grey inside") << scattered << true;
 
-    // A window a column short of its screen leaves the desktop at an edge.
+    // A window a column or a row short of its screen, or misplaced, leaves
+    // the desktop along a whole edge.
     QImage column = balls(size);
     for (int y = 0; y < size.height(); ++y)
         column.setPixel(size.width() - 1, y, desktop);
-    QTest::newRow("the desktop along an edge") << column << false;
-    QImage corner = balls(size);
-    corner.setPixel(0, 0, desktop);
-    QTest::newRow("the desktop in a corner") << corner << false;
+    QTest::newRow("the desktop along the right edge") << column << false;
+    QImage row = balls(size);
+    for (int x = 0; x < size.width(); ++x)
+        row.setPixel(x, 0, desktop);
+    QTest::newRow("the desktop along the top edge") << row << false;
+    QImage small = balls(QSize(64, 48));
+    for (int x = 0; x < small.width(); ++x)
+        small.setPixel(x, small.height() - 1, desktop);
+    QTest::newRow("a small preview a row short") << small << false;
+    // The grey met where a shaded ball, drawn small and scaled up in blocks,
+    // touches an edge: a block of it, in a corner or along an edge.
+    QImage touched = balls(size);
+    QPainter(&touched).fillRect(QRect(446, 0, 2, 4), QColor(desktop));
+    QPainter(&touched).fillRect(QRect(0, 0, 3, 3), QColor(desktop));
+    QTest::newRow("the desktop's grey in blocks at the edges") << touched << true;
 
     // Half the screen still shows the desktop.
     QImage half = balls(size);
