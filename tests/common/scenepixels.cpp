@@ -15,10 +15,11 @@ bool looksLikeScene(const QImage &image, QRgb background, QString *why)
     SceneRule rule(background);
     for (int y = 0; y < rgb.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        const unsigned rowEdges = (y == 0 ? SceneRule::Top : 0) | (y == rgb.height() - 1 ? SceneRule::Bottom : 0);
+        const unsigned rowEdges = (y == 0 ? unsigned(SceneRule::Top) : 0u)
+            | (y == rgb.height() - 1 ? unsigned(SceneRule::Bottom) : 0u);
         for (int x = 0; x < rgb.width(); ++x) {
-            rule.add(line[x], rowEdges | (x == 0 ? SceneRule::Left : 0)
-                                  | (x == rgb.width() - 1 ? SceneRule::Right : 0));
+            rule.add(line[x], rowEdges | (x == 0 ? unsigned(SceneRule::Left) : 0u)
+                                  | (x == rgb.width() - 1 ? unsigned(SceneRule::Right) : 0u));
         }
     }
     if (why) {

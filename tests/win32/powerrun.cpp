@@ -26,7 +26,7 @@ QString PowerRun::ask(const QByteArray &command)
 
 bool PowerRun::start(qint64 *pid, int frames)
 {
-    QTest::qWaitFor([&] { return framesIn(tracePath).size() >= frames; }, 60000);
+    const bool drawn = QTest::qWaitFor([&] { return framesIn(tracePath).size() >= frames; }, 60000);
     *pid = saverProcessId(traceSetting);
-    return framesIn(tracePath).size() >= frames && *pid > 0;
+    return drawn && *pid > 0;
 }
