@@ -27,6 +27,7 @@ void QtMain::mousePressEvent(QMouseEvent *event)
 // the twelfth ends it.
 void QtMain::mouseMoveEvent(QMouseEvent *event)
 {
+    phasetrace::mark("move", mouseMoveCount + 1);
     QtBlobmere::mouseMoveEvent(event);
     if (mouseMoveCount++ > 10)
         QCoreApplication::quit();

@@ -173,7 +173,10 @@ void TestWineSaver::showMode()
     QFETCH(QString, action);
     QFETCH(bool, ends);
 
-    WineRun saver(windowsSaver, { QStringLiteral("/s") }, server->name());
+    QTemporaryDir folder;
+    const QString tracePath = folder.filePath(QStringLiteral("trace"));
+    WineRun saver(windowsSaver, { QStringLiteral("/s") }, server->name(),
+                  { QStringLiteral("BLOBMERE_TRACE=Z:") + tracePath });
     const QString shot = QStringLiteral("wine-show-%1.png").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
     QVERIFY(waitForScene(*x, screen, shot));
     const QList<XWindow> windows = saverWindows(*x);
@@ -188,11 +191,13 @@ void TestWineSaver::showMode()
     } else {
         const int moves = action.section(QLatin1Char(' '), 1).toInt();
         for (int i = 0; i < moves; ++i) {
+            // One event each: the next move only once the saver has taken
+            // this one in, so that wine, which merges the moves that wait
+            // for it on a busy machine, and Qt cannot make two of them one.
+            const int taken = marksIn(tracePath, "move");
             x->moveMouse(0, 20 + 17 * i, 30 + 13 * i);
-            // One event each: wine and Qt must not merge two moves into one.
-            // Spaced, as nothing tells the test when Qt in the saver has
-            // taken a move in.
-            QTest::qWait(150);
+            QVERIFY2(QTest::qWaitFor([&] { return marksIn(tracePath, "move") > taken; }, 10000),
+                     qPrintable(QStringLiteral("move %1 did not reach the saver").arg(i + 1)));
         }
     }
     if (ends) {

@@ -194,6 +194,19 @@ QList<TraceFrame> framesIn(const QString &tracePath)
     return frames;
 }
 
+int marksIn(const QString &tracePath, const QByteArray &phase)
+{
+    QFile file(tracePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int marks = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        marks += words.size() >= 3 && words.at(2) == phase;
+    }
+    return marks;
+}
+
 QList<TraceFrame> framesBetween(const QList<TraceFrame> &frames, double from, double to)
 {
     QList<TraceFrame> between;

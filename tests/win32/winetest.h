@@ -97,6 +97,10 @@ struct TraceFrame
 QList<TraceFrame> framesIn(const QString &tracePath);
 QList<TraceFrame> framesBetween(const QList<TraceFrame> &frames, double from, double to);
 
+// How many marks of the phase the trace at path holds so far ("move": the
+// pointer moves the saver has taken in).
+int marksIn(const QString &tracePath, const QByteArray &phase);
+
 // The wall clock as the trace counts it, in seconds.
 double wallNow();
 
