@@ -67,6 +67,22 @@ QStringList windowTexts(const QString &title, const QString &displayName, const 
     return lines;
 }
 
+// The titles of the windows shown on the display, one a line: what was
+// there instead of a page that did not come.
+QString shownWindowTitles(const QString &displayName)
+{
+    ChildProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), displayName);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"), { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                               QStringLiteral("--name"), QStringLiteral("."),
+                                               QStringLiteral("getwindowname"), QStringLiteral("%@") });
+    if (!xdotool.waitForFinished(10000))
+        xdotool.kill();
+    return QString::fromUtf8(xdotool.readAllStandardOutput());
+}
+
 // The version of the earlier installer: another number than the project's.
 QString earlierVersion()
 {
@@ -359,7 +375,12 @@ void TestWineInstaller::interactiveInstallShowsTheLicence()
              qPrintable(texts.join(QLatin1Char('\n'))));
 
     QVERIFY2(pressInWindow(licencePage, QStringLiteral("Return"), server->name()), "no licence page");
-    QVERIFY2(pressInWindow(finishedPage, QStringLiteral("Return"), server->name()), "no finished page");
+    if (!pressInWindow(finishedPage, QStringLiteral("Return"), server->name())) {
+        xprobe::grab(*x, 0, screen)
+            .save(QDir::current().absoluteFilePath(
+                QStringLiteral("installer-%1-no-finished-page.png").arg(QTest::currentDataTag())));
+        QFAIL(qPrintable(QStringLiteral("no finished page; shown:\n") + shownWindowTitles(server->name())));
+    }
     QVERIFY(run.waitForExit(60000));
     QCOMPARE(run.exitCode(), 0);
     restartWineServer();
