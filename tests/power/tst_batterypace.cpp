@@ -16,9 +16,9 @@
 #include "common/cputime.h"
 #include "common/powerspans.h"
 #include "common/saverrun.h"
+#include "common/savertrace.h"
 #include "common/xsession.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,11 +38,6 @@ const int spanSeconds = 8;
 const double batteryShare = 0.6;
 const QSize screen(160, 120);
 
-double wallNow()
-{
-    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
-}
-
 // The saver in show mode with its trace ("<wall> <cpu> frame <animation>"
 // for each frame drawn) in a folder of its own, given busAddress for the
 // system bus.
@@ -60,27 +55,12 @@ public:
     {
     }
 
-    // The wall-clock times of the frames drawn so far.
-    QList<double> frames() const
-    {
-        QList<double> times;
-        QFile trace(tracePath);
-        if (!trace.open(QIODevice::ReadOnly))
-            return times;
-        for (const QByteArray &line : trace.readAll().split('\n')) {
-            const QList<QByteArray> words = line.trimmed().split(' ');
-            if (words.size() == 4 && words.at(2) == "frame")
-                times.append(words.at(0).toDouble());
-        }
-        return times;
-    }
+    // The frames drawn so far.
+    QList<TraceFrame> frames() const { return framesIn(tracePath); }
 
     int framesBetween(double from, double to) const
     {
-        int count = 0;
-        for (double time : frames())
-            count += time >= from && time < to;
-        return count;
+        return int(::framesBetween(frames(), from, to).size());
     }
 
     // Its first frames drawn, within the minute a busy machine may take. The
@@ -96,8 +76,8 @@ public:
     // Seconds from its start to its first frame.
     double firstFrameAfter() const
     {
-        const QList<double> times = frames();
-        return times.isEmpty() ? -1 : times.first() - started;
+        const QList<TraceFrame> drawn = frames();
+        return drawn.isEmpty() ? -1 : drawn.first().wall - started;
     }
 
     QTemporaryDir folder;

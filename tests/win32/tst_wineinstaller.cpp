@@ -71,16 +71,11 @@ QStringList windowTexts(const QString &title, const QString &displayName, const 
 // there instead of a page that did not come.
 QString shownWindowTitles(const QString &displayName)
 {
-    ChildProcess xdotool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), displayName);
-    xdotool.setProcessEnvironment(environment);
-    xdotool.start(QStringLiteral("xdotool"), { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                               QStringLiteral("--name"), QStringLiteral("."),
-                                               QStringLiteral("getwindowname"), QStringLiteral("%@") });
-    if (!xdotool.waitForFinished(10000))
-        xdotool.kill();
-    return QString::fromUtf8(xdotool.readAllStandardOutput());
+    return QString::fromUtf8(runXdotool(displayName,
+                                        { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--name"), QStringLiteral("."),
+                                          QStringLiteral("getwindowname"), QStringLiteral("%@") },
+                                        10000));
 }
 
 // The version of the earlier installer: another number than the project's.

@@ -5,7 +5,6 @@
 #include "common/scenepixels.h"
 #include "common/xprobe.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -158,68 +157,35 @@ QList<unsigned long> windowsOfSize(XSession &x, const QSize &size)
     return found;
 }
 
-// Focuses the window whose title is title, once there, and presses key in
-// it, with xdotool; false when no such window comes within a minute.
-bool pressInWindow(const QString &title, const QString &key, const QString &displayName)
+QByteArray runXdotool(const QString &displayName, const QStringList &arguments, int timeoutMs, bool *ok)
 {
     ChildProcess xdotool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), displayName);
     xdotool.setProcessEnvironment(environment);
-    xdotool.start(QStringLiteral("xdotool"),
-                  { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-                    QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'),
-                    QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("%1"),
-                    QStringLiteral("key"), key });
-    if (!xdotool.waitForFinished(60000)) {
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    const bool finished = xdotool.waitForFinished(timeoutMs);
+    if (!finished) {
         xdotool.kill();
         xdotool.waitForFinished(5000);
-        return false;
     }
-    return xdotool.exitCode() == 0;
+    if (ok)
+        *ok = finished && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    return xdotool.readAllStandardOutput();
 }
 
-QList<TraceFrame> framesIn(const QString &tracePath)
+// Focuses the window whose title is title, once there, and presses key in
+// it, with xdotool; false when no such window comes within a minute.
+bool pressInWindow(const QString &title, const QString &key, const QString &displayName)
 {
-    QFile file(tracePath);
-    QList<TraceFrame> frames;
-    if (!file.open(QIODevice::ReadOnly))
-        return frames;
-    // "<wall> <cpu> frame <animation>", lines ending in CR LF under wine.
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> words = line.trimmed().split(' ');
-        if (words.size() == 4 && words.at(2) == "frame")
-            frames.append({ words.at(0).toDouble(), words.at(3).toDouble() });
-    }
-    return frames;
-}
-
-int marksIn(const QString &tracePath, const QByteArray &phase)
-{
-    QFile file(tracePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    int marks = 0;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> words = line.trimmed().split(' ');
-        marks += words.size() >= 3 && words.at(2) == phase;
-    }
-    return marks;
-}
-
-QList<TraceFrame> framesBetween(const QList<TraceFrame> &frames, double from, double to)
-{
-    QList<TraceFrame> between;
-    for (const TraceFrame &frame : frames) {
-        if (frame.wall >= from && frame.wall < to)
-            between.append(frame);
-    }
-    return between;
-}
-
-double wallNow()
-{
-    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    bool ok = false;
+    runXdotool(displayName,
+               { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                 QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'),
+                 QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("%1"),
+                 QStringLiteral("key"), key },
+               60000, &ok);
+    return ok;
 }
 
 qint64 saverProcessId(const QString &traceSetting)

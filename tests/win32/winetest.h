@@ -2,6 +2,7 @@
 #define WINETEST_H
 
 #include "common/childprocess.h"
+#include "common/savertrace.h"
 
 #include <QImage>
 #include <QRect>
@@ -76,6 +77,10 @@ bool localeIsInstalled(const QString &locale);
 // showed last under name in the current folder.
 bool waitForScene(XSession &x, const QRect &rect, const QString &name, int timeoutMs = 60000);
 
+// Runs xdotool with arguments on the display and returns what it printed;
+// *ok (where given) says whether it ended, within timeoutMs, with status 0.
+QByteArray runXdotool(const QString &displayName, const QStringList &arguments, int timeoutMs, bool *ok = nullptr);
+
 // Focuses the window whose title is title, once there, and presses key in
 // it, with xdotool; false when no such window comes within a minute.
 bool pressInWindow(const QString &title, const QString &key, const QString &displayName);
@@ -83,26 +88,8 @@ bool pressInWindow(const QString &title, const QString &key, const QString &disp
 // Every X window on the display, at any depth, of the given size.
 QList<unsigned long> windowsOfSize(XSession &x, const QSize &size);
 
-// The saver's own account of its run, written where BLOBMERE_TRACE says: a
-// test starts it with the setting BLOBMERE_TRACE=Z:<path> (its Windows
-// name for a Linux file).
-struct TraceFrame
-{
-    double wall = 0;        // the wall-clock second it was drawn at
-    double animation = 0;   // the animation time it showed
-};
-
-// The frames in the trace at path so far, and those of them drawn from
-// second from up to second to by the wall clock.
-QList<TraceFrame> framesIn(const QString &tracePath);
-QList<TraceFrame> framesBetween(const QList<TraceFrame> &frames, double from, double to);
-
-// How many marks of the phase the trace at path holds so far ("move": the
-// pointer moves the saver has taken in).
-int marksIn(const QString &tracePath, const QByteArray &phase);
-
-// The wall clock as the trace counts it, in seconds.
-double wallNow();
+// The saver's trace (common/savertrace.h): a test under wine starts it with
+// the setting BLOBMERE_TRACE=Z:<path>, its Windows name for a Linux file.
 
 // The Linux process wine runs the saver in: the one whose environment holds
 // traceSetting and whose command names Blobmere.scr, not the program that
