@@ -86,6 +86,7 @@ SwaySession::SwaySession(const QList<QSize> &outputs)
     // swaymsg once its outputs are set up.
     QDeadlineTimer deadline(30000);
     QDir runtime(runtimeDir);
+    bool up = false;
     while (!deadline.hasExpired() && compositor.state() == QProcess::Running) {
         const QStringList sockets = runtime.entryList({ QStringLiteral("wayland-*") },
                                                       QDir::System);
@@ -97,13 +98,36 @@ SwaySession::SwaySession(const QList<QSize> &outputs)
             QByteArray outputs;
             if (runClient(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_outputs") },
                           &outputs) == 0
-                && outputs.count("HEADLESS-") >= sizes.size())
-                return;
+                && outputs.count("HEADLESS-") >= sizes.size()) {
+                up = true;
+                break;
+            }
         }
         QTest::qWait(100);
     }
-    failure = QStringLiteral("sway did not come up: ") + QString::fromLocal8Bit(compositor.readAll());
-    socket.clear();
+    if (!up) {
+        failure = QStringLiteral("sway did not come up: ") + QString::fromLocal8Bit(compositor.readAll());
+        socket.clear();
+        return;
+    }
+
+    // Without a keyboard the seat offers clients none: a client then asks
+    // for one only when the first key's keyboard appears, and that key,
+    // sent before a busy client has asked, reaches no keyboard of its. The
+    // session's own keyboard is a wtype that waits a day before pressing
+    // nothing; each key pressed comes from a wtype of its own beside it.
+    keyboard.setProcessEnvironment(withEntries(QProcessEnvironment::systemEnvironment(), clientEnvironment()));
+    keyboard.start(QStringLiteral("wtype"), { QStringLiteral("-s"), QStringLiteral("86400000") });
+    keyboard.waitForStarted(10000);
+    QByteArray inputs;
+    while (!deadline.hasExpired() && keyboard.state() == QProcess::Running) {
+        if (runClient(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_inputs") }, &inputs)
+                == 0
+            && inputs.contains("\"keyboard\""))
+            return;
+        QTest::qWait(100);
+    }
+    failure = QStringLiteral("the session's keyboard did not come: ") + QString::fromLocal8Bit(inputs);
 }
 
 SwaySession::~SwaySession()
@@ -136,9 +160,9 @@ QStringList SwaySession::saverEnvironment() const
 
 bool SwaySession::pressKey(const QString &key) const
 {
-    // wtype's keyboard is new to the saver: a moment for its keymap first.
-    return runClient(QStringLiteral("wtype"), { QStringLiteral("-s"), QStringLiteral("300"), QStringLiteral("-k"), key })
-        == 0;
+    // The clients have a keyboard of the session's: wtype's keymap reaches
+    // them before its key.
+    return runClient(QStringLiteral("wtype"), { QStringLiteral("-k"), key }) == 0;
 }
 
 QRect SwaySession::outputRect(int index) const
@@ -211,6 +235,8 @@ QList<qint64> SwaySession::childrenOfCompositor() const
 
 bool SwaySession::stop()
 {
+    keyboard.kill();
+    keyboard.waitForFinished(5000);
     if (compositor.state() == QProcess::NotRunning)
         return true;
     // setpriv runs sway in its own place, so sway is the process started here.

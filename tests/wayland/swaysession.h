@@ -10,8 +10,9 @@
 #include <QTemporaryDir>
 
 // A headless sway (wlroots) with outputs of the given sizes side by side,
-// left to right, HEADLESS-1 first: a Wayland desktop without screens or
-// input devices. Sway refuses root, so it runs as the tests' own user;
+// left to right, HEADLESS-1 first: a Wayland desktop without screens, and
+// with one keyboard, there from the start as on any desktop: a virtual one
+// of wtype's that presses nothing. Sway refuses root, so it runs as the tests' own user;
 // clients (the saver, grim, wtype) run as the test does, on its socket.
 // The compositor never outlives the object.
 class SwaySession
@@ -61,6 +62,7 @@ private:
     QString ipcSocket;
     QList<QSize> sizes;
     ChildProcess compositor;
+    ChildProcess keyboard;
     QString failure;
 };
 

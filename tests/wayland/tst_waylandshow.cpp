@@ -1,5 +1,6 @@
 #include "common/saverrun.h"
 #include "common/cputime.h"
+#include "common/savertrace.h"
 #include "common/scenepixels.h"
 
 #include "swaysession.h"
@@ -166,6 +167,14 @@ QByteArray phasesOf(const QString &traceFile)
             phases += line + '\n';
     }
     return phases;
+}
+
+// What a saver that ended by a signal left behind: its standard error and
+// its phase marks.
+QByteArray crashReport(SaverRun &saver, const QString &traceFile)
+{
+    return "the saver crashed; its standard error:\n" + saver.standardError() + "its phases:\n"
+        + phasesOf(traceFile);
 }
 
 } // namespace
@@ -384,11 +393,13 @@ void TestWaylandShow::inputEndsIt()
         QVERIFY(pointer->click());
     } else {
         // Within the first output's window; the pointer was already in it.
-        // Spaced, so that each move reaches the saver as one of its own:
-        // nothing tells the test when the saver has taken a move in.
+        // One event each: the next move only once the saver has marked this
+        // one in its trace, so that a busy saver cannot take two as one.
         for (int move = 1; move <= 11; ++move) {
+            const int taken = marksIn(saverTrace, "move");
             QVERIFY(pointer->moveTo(restPoint + QPoint(7 * move, 3 * move)));
-            QTest::qWait(100);
+            QVERIFY2(QTest::qWaitFor([&] { return marksIn(saverTrace, "move") > taken; }, 10000),
+                     qPrintable(QStringLiteral("move %1 did not reach the saver").arg(move)));
         }
         // Two seconds in which eleven moves must not end it; cut short only
         // should it end.
@@ -397,7 +408,7 @@ void TestWaylandShow::inputEndsIt()
         QVERIFY(pointer->moveTo(restPoint));
     }
     QVERIFY2(endsAfterInput(), "the show did not end");
-    QVERIFY(!saver->crashed());
+    QVERIFY2(!saver->crashed(), crashReport(*saver, saverTrace).constData());
     QCOMPARE(saver->exitCode(), 0);
 }
 
@@ -410,7 +421,7 @@ void TestWaylandShow::endsWhenTheCompositorGoes()
     QVERIFY(session->stop());
     QVERIFY2(saver->waitForExit(5000), "the saver outlived its compositor");
     qInfo("the saver ended with code %d, crashed: %d", saver->exitCode(), saver->crashed());
-    QVERIFY(!saver->crashed());
+    QVERIFY2(!saver->crashed(), crashReport(*saver, saverTrace).constData());
 }
 
 void TestWaylandShow::followsTheOutputs_data()
@@ -495,18 +506,13 @@ void TestWaylandShow::followsTheOutputs()
     }
 
     QVERIFY(outputs.pressKey(QStringLiteral("space")));
-    // Known fault, intermittent: once sway has made an output while the
-    // saver runs, the saver may take seconds to show its window there, and
-    // a key may then not reach it.
-    if (change.contains(QLatin1String("create_output")) && !saver.waitForExit(15000)) {
-        qWarning("known fault: a key did not end the run after sway made an output");
+    if (!saver.waitForExit(15000)) {
         qWarning("sway focuses %s; the saver's phases:\n%s",
                  qPrintable(focusedNode(QJsonDocument::fromJson(outputs.tree()).object())),
                  phasesOf(trace).constData());
-        return;
     }
-    QVERIFY2(saver.waitForExit(15000), "a key did not end the run");
-    QVERIFY(!saver.crashed());
+    QVERIFY2(saver.waitForExit(0), "a key did not end the run");
+    QVERIFY2(!saver.crashed(), crashReport(saver, trace).constData());
     QCOMPARE(saver.exitCode(), 0);
     QVERIFY(outputs.stop());
 }
@@ -548,7 +554,7 @@ void TestWaylandShow::restsWhileItsWorkspaceIsHidden()
 
     QVERIFY(desktop.pressKey(QStringLiteral("space")));
     QVERIFY2(saver.waitForExit(15000), "a key did not end the run");
-    QVERIFY(!saver.crashed());
+    QVERIFY2(!saver.crashed(), crashReport(saver, trace).constData());
     QCOMPARE(saver.exitCode(), 0);
     QVERIFY(desktop.stop());
 }
