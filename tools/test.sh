@@ -19,8 +19,9 @@
 # made; the chroot itself is made while the builds run), and the check that
 # two builds of the last commit, compiled from scratch, give the same Debian
 # package and Windows saver (tools/check-reproducible.sh), which leaves the
-# package in build-deb/ for the package test, run last. Ends with how long
-# each phase took.
+# package in build-deb/ for the package test, run last. Once the checks are
+# done, with nothing else running, the tests that measure a saver's CPU time
+# (label cpu_time). Ends with how long each phase took.
 #
 # BLOBMERE_TEST_JOBS: how many tests run at once (docs/building.md says how
 # the default was chosen).
@@ -69,7 +70,8 @@ sed 's/^/  /' "$chroot_log"
 
 # The checks compile from scratch. They run beside the tests at the lowest
 # priority, so that they take the processors only while the tests wait (for
-# servers, wine and frames), and the tests keep the time they measure.
+# servers, wine and frames); the tests that measure a saver's CPU time run
+# after them.
 # First the package is built and its autopkgtest run in a clean Debian 12
 # chroot (a machine that cannot make one skips it, and the summary says so);
 # the packages it built serve the reproducibility check as its second
@@ -93,13 +95,20 @@ checks=$!
 trap 'kill -- -$chroot -$checks 2>/dev/null || true; rm -rf "$chroot_log" "$checks_log" "$cleanroom_debs"' EXIT
 
 # run_tests DIR [CTEST OPTION...]: DIR's tests, side by side, on virtual X
-# servers; the log is kept in DIR/ctest.log.
+# servers; the log is kept in DIR/ctest.log. Those labelled cpu_time
+# (which measure a saver's CPU time) are left for later, and in the
+# sanitized build those labelled installed.
 run_tests() {
-    local dir=$1
+    local dir=$1 leave=cpu_time
     shift
-    [ "$dir" = build-asan ] && set -- "$@" --label-exclude installed
+    [ "$dir" = build-asan ] && leave="$leave|installed"
     (cd "$top/$dir" && "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600 \
-        --parallel "$jobs" "$@") 2>&1 | tee -a "$top/$dir/ctest.log"
+        --parallel "$jobs" --label-exclude "^($leave)\$" "$@") 2>&1 | tee -a "$top/$dir/ctest.log"
+}
+# run_cpu_time_tests DIR: DIR's tests labelled cpu_time, one after another.
+run_cpu_time_tests() {
+    (cd "$top/$1" && "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600 \
+        --label-regex '^cpu_time$') 2>&1 | tee -a "$top/$1/ctest.log"
 }
 rm -f "$top"/build*/ctest.log
 # The package test reads the package that the reproducibility check leaves
@@ -118,6 +127,12 @@ grep -q '^check-cleanroom: status 0,' "$checks_log" \
     || { grep -q '^check-cleanroom: status 77,' "$checks_log" && skipped+=(check-cleanroom); } \
     || failed+=(check-cleanroom)
 grep -q '^check-reproducible: status 0,' "$checks_log" || failed+=(check-reproducible)
+# With nothing else running: a check's package or Windows build beside
+# them, even at the lowest priority, moved a saver's CPU time by a tenth.
+for dir in build build-qt5 build-asan; do
+    phase "CPU-time tests $dir/" run_cpu_time_tests "$dir" \
+        || [[ " ${failed[*]} " == *" $dir "* ]] || failed+=("$dir")
+done
 phase "tests build/ package" run_tests build --tests-regex '^tst_debpackage$' \
     || [[ " ${failed[*]} " == *" build "* ]] || failed+=(build)
 summary
