@@ -4,6 +4,7 @@
 #include "common/scenepixels.h"
 #include "common/xsession.h"
 #include "dialogs/qtabout.h"
+#include "dialogs/translations.h"
 #include "platform/qtcompat.h"
 
 #include "dialogprobe.h"
@@ -139,11 +140,26 @@ struct DialogSizes
     QSize about;
 };
 
+// The settings dialog is as wide as its system line, "Running on <system>
+// using <count> threads.", whose count is the machine's processors: the
+// widths below are written down for two, and a count of more digits widens
+// the dialog by as much as it widens that line.
+int systemLineWidening()
+{
+    const auto lineWidth = [](int threads) {
+        const QLabel line(QtSettings::tr("Running on ") + QSysInfo::prettyProductName()
+                          + QtSettings::tr(" using %1 threads.", nullptr, threads).arg(countText(threads)));
+        return line.sizeHint().width();
+    };
+    return lineWidth(QThread::idealThreadCount()) - lineWidth(2);
+}
+
 DialogSizes expectedSizes()
 {
+    const int widening = systemLineWidening();
     if (QT_VERSION_MAJOR == 5)
-        return { QSize(424, 349), QSize(424, 349), QSize(395, 202) };
-    return { QSize(424, 345), QSize(424, 345), QSize(395, 196) };
+        return { QSize(424 + widening, 349), QSize(424 + widening, 349), QSize(395, 202) };
+    return { QSize(424 + widening, 345), QSize(424 + widening, 345), QSize(395, 196) };
 }
 
 } // namespace
