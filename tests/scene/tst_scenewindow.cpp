@@ -192,14 +192,14 @@ void TestSceneWindow::fullResolutionIsTheFrameRenderers()
     const QSize pixels = framebufferPixels(widget.size(), widget.devicePixelRatioF());
     // Enough frames for a slow widget to have left full resolution.
     QTRY_VERIFY_WITH_TIMEOUT(widget.paints.size() >= 12, 20000);
+    // The grab draws a frame of its own, the one compared below.
+    const QImage framebuffer = widget.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     // Whether a machine keeps up is the machine's: one loaded by other work
-    // may not, at this size. AdaptiveScale's table holds that one that keeps
-    // up stays at full resolution; here it is what full resolution draws.
+    // may not, at this size, up to the grab's frame. AdaptiveScale's table
+    // holds that one that keeps up stays at full resolution; here it is what
+    // full resolution draws.
     if (!pin && widget.sceneSize() != pixels)
         QSKIP("this machine did not keep up with the repaint interval (busy?): the widget left full resolution");
-    QCOMPARE(widget.sceneSize(), pixels);
-
-    const QImage framebuffer = widget.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(widget.sceneSize(), pixels);
     QCOMPARE(framebuffer.size(), pixels);
     // The widget asks for 4 samples a pixel, or none on a software renderer:
