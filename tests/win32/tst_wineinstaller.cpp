@@ -369,12 +369,14 @@ void TestWineInstaller::interactiveInstallShowsTheLicence()
                          [&above](const QString &line) { return line.startsWith(above) && line.size() > above.size(); }),
              qPrintable(texts.join(QLatin1Char('\n'))));
 
-    QVERIFY2(pressInWindow(licencePage, QStringLiteral("Return"), server->name()), "no licence page");
-    if (!pressInWindow(finishedPage, QStringLiteral("Return"), server->name())) {
+    QVERIFY2(pressInWindow(licencePage, QStringLiteral("Return"), server->name(), &why),
+             qPrintable(QStringLiteral("no licence page: ") + why));
+    if (!pressInWindow(finishedPage, QStringLiteral("Return"), server->name(), &why)) {
         xprobe::grab(*x, 0, screen)
             .save(QDir::current().absoluteFilePath(
                 QStringLiteral("installer-%1-no-finished-page.png").arg(QTest::currentDataTag())));
-        QFAIL(qPrintable(QStringLiteral("no finished page; shown:\n") + shownWindowTitles(server->name())));
+        QFAIL(qPrintable(QStringLiteral("no finished page (%1); shown:\n").arg(why)
+                         + shownWindowTitles(server->name())));
     }
     QVERIFY(run.waitForExit(60000));
     QCOMPARE(run.exitCode(), 0);

@@ -157,35 +157,44 @@ QList<unsigned long> windowsOfSize(XSession &x, const QSize &size)
     return found;
 }
 
-QByteArray runXdotool(const QString &displayName, const QStringList &arguments, int timeoutMs, bool *ok)
+QByteArray runXdotool(const QString &displayName, const QStringList &arguments, int timeoutMs, QString *failure)
 {
     ChildProcess xdotool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), displayName);
     xdotool.setProcessEnvironment(environment);
     xdotool.start(QStringLiteral("xdotool"), arguments);
-    const bool finished = xdotool.waitForFinished(timeoutMs);
-    if (!finished) {
+    QString why;
+    if (!xdotool.waitForFinished(timeoutMs)) {
         xdotool.kill();
         xdotool.waitForFinished(5000);
+        why = QStringLiteral("xdotool did not end within %1 s").arg(timeoutMs / 1000);
+    } else if (xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0) {
+        why = QStringLiteral("xdotool ended with code %1: %2")
+                  .arg(xdotool.exitCode())
+                  .arg(QString::fromLocal8Bit(xdotool.readAllStandardError()).trimmed());
     }
-    if (ok)
-        *ok = finished && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    if (failure)
+        *failure = why;
     return xdotool.readAllStandardOutput();
 }
 
-// Focuses the window whose title is title, once there, and presses key in
-// it, with xdotool; false when no such window comes within a minute.
-bool pressInWindow(const QString &title, const QString &key, const QString &displayName)
+// Focuses the window whose title is title, once one of that title is
+// shown, and presses key in it, with xdotool; false when none comes within
+// a minute. Only a window shown can take the focus: a hidden one of the
+// same title would make the focus fail.
+bool pressInWindow(const QString &title, const QString &key, const QString &displayName, QString *failure)
 {
-    bool ok = false;
+    QString why;
     runXdotool(displayName,
-               { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-                 QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'),
+               { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--name"), QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'),
                  QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("%1"),
                  QStringLiteral("key"), key },
-               60000, &ok);
-    return ok;
+               60000, &why);
+    if (failure)
+        *failure = why;
+    return why.isEmpty();
 }
 
 qint64 saverProcessId(const QString &traceSetting)

@@ -78,12 +78,17 @@ bool localeIsInstalled(const QString &locale);
 bool waitForScene(XSession &x, const QRect &rect, const QString &name, int timeoutMs = 60000);
 
 // Runs xdotool with arguments on the display and returns what it printed;
-// *ok (where given) says whether it ended, within timeoutMs, with status 0.
-QByteArray runXdotool(const QString &displayName, const QStringList &arguments, int timeoutMs, bool *ok = nullptr);
+// *failure (where given) is empty when it ended, within timeoutMs, with
+// status 0, and otherwise says how it ended, with what it printed on
+// standard error.
+QByteArray runXdotool(const QString &displayName, const QStringList &arguments, int timeoutMs,
+                      QString *failure = nullptr);
 
-// Focuses the window whose title is title, once there, and presses key in
-// it, with xdotool; false when no such window comes within a minute.
-bool pressInWindow(const QString &title, const QString &key, const QString &displayName);
+// Focuses the window whose title is title, once one of that title is shown,
+// and presses key in it, with xdotool; false, with *failure saying why,
+// when none comes within a minute.
+bool pressInWindow(const QString &title, const QString &key, const QString &displayName,
+                   QString *failure = nullptr);
 
 // Every X window on the display, at any depth, of the given size.
 QList<unsigned long> windowsOfSize(XSession &x, const QSize &size);
