@@ -56,6 +56,18 @@ QPoint fromBottomRight(const QString &buttonText)
     return offset;
 }
 
+// Empty when the saver, once ended, ended as a closed dialog ends it: exit
+// code 0; otherwise how it ended, with what it printed (a sanitizer's report).
+QString badEnding(SaverRun &saver)
+{
+    if (!saver.crashed() && saver.exitCode() == 0)
+        return QString();
+    return QStringLiteral("%1 with exit code %2; its standard error:\n%3")
+        .arg(saver.crashed() ? QStringLiteral("crashed") : QStringLiteral("ended"))
+        .arg(saver.exitCode())
+        .arg(QString::fromLocal8Bit(saver.standardError()));
+}
+
 } // namespace
 
 // Configure mode on a Wayland compositor: the settings dialog with its live
@@ -140,8 +152,8 @@ void TestWaylandDialogs::escapeEndsIt()
     QVERIFY(startSettings());
     QVERIFY(press("Escape"));
     QVERIFY2(saver->waitForExit(15000), "Escape did not end it");
-    QVERIFY(!saver->crashed());
-    QCOMPARE(saver->exitCode(), 0);
+    const QString ending = badEnding(*saver);
+    QVERIFY2(ending.isEmpty(), qPrintable(ending));
 }
 
 void TestWaylandDialogs::aboutThenOk()
@@ -158,8 +170,8 @@ void TestWaylandDialogs::aboutThenOk()
 
     QVERIFY(click(QStringLiteral("OK")));
     QVERIFY2(saver->waitForExit(15000), "OK did not end it");
-    QVERIFY(!saver->crashed());
-    QCOMPARE(saver->exitCode(), 0);
+    const QString ending = badEnding(*saver);
+    QVERIFY2(ending.isEmpty(), qPrintable(ending));
 }
 
 QTEST_MAIN(TestWaylandDialogs)
