@@ -19,15 +19,18 @@
 # made; the chroot itself is made while the builds run), and the check that
 # two builds of the last commit, compiled from scratch, give the same Debian
 # package and Windows saver (tools/check-reproducible.sh), which leaves the
-# package in build-deb/ for the package test, run last. Once the checks are
-# done, with nothing else running, the tests that measure a saver's CPU time
-# (label cpu_time). Ends with how long each phase took.
+# package in build-deb/ for the package test, run last. The tests labelled
+# alone, which need processors with nothing else to do (a saver's CPU time,
+# a window within a limit), run beside all this on cores of their own where
+# the machine has eight or more, the four builds' other tests side by side
+# on the rest; elsewhere they run once the checks are done, with nothing
+# else running, and the builds' tests one build after another. Ends with
+# how long each phase took.
 #
-# BLOBMERE_TEST_JOBS: how many tests run at once (docs/building.md says how
-# the default was chosen).
+# BLOBMERE_TEST_JOBS: how many tests of one build run at once (3;
+# docs/building.md says how it was chosen).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${BLOBMERE_TEST_JOBS:-3}
 
 timings=()
 # phase NAME COMMAND...: runs COMMAND and notes how long it took.
@@ -68,10 +71,33 @@ skipped=()
 wait "$chroot" || true
 sed 's/^/  /' "$chroot_log"
 
+# Where the tests run. The tests labelled alone (tools/test-alone.py) need
+# processors with nothing else to do. On a machine with cores to spare
+# (eight or more) each gets two of its own, up to four such tests at once,
+# beside everything else, which keeps to the other cores; elsewhere they
+# run one after another once everything else is done.
+cpus=()
+for range in $(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr , ' '); do
+    cpus+=($(seq "${range%-*}" "${range#*-}"))
+done
+slots=()
+others=${#cpus[@]}
+if [ ${#cpus[@]} -ge 8 ]; then
+    count=$(( (${#cpus[@]} - 4) / 2 ))
+    [ "$count" -le 4 ] || count=4
+    for ((i = 0; i < count; i++)); do
+        slots+=(--cores "${cpus[2 * i]},${cpus[2 * i + 1]}")
+    done
+    others=$(( ${#cpus[@]} - 2 * count ))
+fi
+shared=$(IFS=,; echo "${cpus[*]:$(( ${#cpus[@]} - others ))}")
+# pin COMMAND...: COMMAND, and all it starts, on the cores the tests labelled
+# alone do not have.
+pin() { taskset --cpu-list "$shared" "$@"; }
+
 # The checks compile from scratch. They run beside the tests at the lowest
 # priority, so that they take the processors only while the tests wait (for
-# servers, wine and frames); the tests that measure a saver's CPU time run
-# after them.
+# servers, wine and frames).
 # First the package is built and its autopkgtest run in a clean Debian 12
 # chroot (a machine that cannot make one skips it, and the summary says so);
 # the packages it built serve the reproducibility check as its second
@@ -89,50 +115,98 @@ checks() {
 }
 # A session of its own is a scheduling group of its own where the kernel
 # groups by session (autogroup): its niceness is said there too.
-setsid nice -n 19 bash -c "echo 19 >/proc/self/autogroup 2>/dev/null
+pin setsid nice -n 19 bash -c "echo 19 >/proc/self/autogroup 2>/dev/null
     $(declare -f checks); top='$top' cleanroom_debs='$cleanroom_debs'; checks" >"$checks_log" 2>&1 &
 checks=$!
-trap 'kill -- -$chroot -$checks 2>/dev/null || true; rm -rf "$chroot_log" "$checks_log" "$cleanroom_debs"' EXIT
+# end_tree PID: ends PID and every process below it.
+end_tree() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        end_tree "$child"
+    done
+    kill "$1" 2>/dev/null || true
+}
+# Tests run in the background: should the script end first, they end too.
+running=()
+alone_log=$(mktemp "${TMPDIR:-/tmp}/blobmere-alone.XXXXXX")
+trap 'for pid in "${running[@]}"; do end_tree "$pid"; done
+      kill -- -$chroot -$checks 2>/dev/null || true
+      rm -rf "$chroot_log" "$checks_log" "$cleanroom_debs" "$alone_log"' EXIT
 
+builds=(build build-windows build-qt5 build-asan)
 # run_tests DIR [CTEST OPTION...]: DIR's tests, side by side, on virtual X
-# servers; the log is kept in DIR/ctest.log. Those labelled cpu_time
-# (which measure a saver's CPU time) are left for later, and in the
-# sanitized build those labelled installed.
+# servers, but those labelled alone, and in the sanitized build those
+# labelled installed; the log is kept in DIR/ctest.log.
 run_tests() {
-    local dir=$1 leave=cpu_time
+    local dir=$1 leave=alone
     shift
     [ "$dir" = build-asan ] && leave="$leave|installed"
-    (cd "$top/$dir" && "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600 \
+    (cd "$top/$dir" && pin "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600 \
         --parallel "$jobs" --label-exclude "^($leave)\$" "$@") 2>&1 | tee -a "$top/$dir/ctest.log"
 }
-# run_cpu_time_tests DIR: DIR's tests labelled cpu_time, one after another.
-run_cpu_time_tests() {
-    (cd "$top/$1" && "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600 \
-        --label-regex '^cpu_time$') 2>&1 | tee -a "$top/$1/ctest.log"
+# The tests labelled alone, of the Linux builds (the Windows build has
+# none); on every core when none are set aside.
+run_alone_tests() {
+    (cd "$top" && "$top/tools/test-alone.py" "${slots[@]}" build build-qt5 build-asan)
+}
+# wait_for_checks: the checks' log, and their outcome in failed or skipped.
+wait_for_checks() {
+    wait "$checks" || true
+    cat "$checks_log"
+    grep -q '^check-cleanroom: status 0,' "$checks_log" \
+        || { grep -q '^check-cleanroom: status 77,' "$checks_log" && skipped+=(check-cleanroom); } \
+        || failed+=(check-cleanroom)
+    grep -q '^check-reproducible: status 0,' "$checks_log" || failed+=(check-reproducible)
 }
 rm -f "$top"/build*/ctest.log
 # The package test reads the package that the reproducibility check leaves
 # in build-deb/: it runs once the checks are done.
-phase "tests build/" run_tests build --exclude-regex '^tst_debpackage$' || failed+=(build)
-for dir in build-windows build-qt5 build-asan; do
-    phase "tests $dir/" run_tests "$dir" || failed+=("$dir")
-done
-
-echo "=== checks (beside the tests)"
-start=$SECONDS
-wait "$checks" || true
-cat "$checks_log"
-timings+=("$(printf '%-22s %5d s more' "checks" $((SECONDS - start)))")
-grep -q '^check-cleanroom: status 0,' "$checks_log" \
-    || { grep -q '^check-cleanroom: status 77,' "$checks_log" && skipped+=(check-cleanroom); } \
-    || failed+=(check-cleanroom)
-grep -q '^check-reproducible: status 0,' "$checks_log" || failed+=(check-reproducible)
-# With nothing else running: a check's package or Windows build beside
-# them, even at the lowest priority, moved a saver's CPU time by a tenth.
-for dir in build build-qt5 build-asan; do
-    phase "CPU-time tests $dir/" run_cpu_time_tests "$dir" \
-        || [[ " ${failed[*]} " == *" $dir "* ]] || failed+=("$dir")
-done
+package_test=(--exclude-regex '^tst_debpackage$')
+jobs=${BLOBMERE_TEST_JOBS:-3}
+if [ ${#slots[@]} -gt 0 ]; then
+    echo "=== tests: the four builds' side by side on cores $shared, those labelled alone beside them (${slots[*]})"
+    start=$SECONDS
+    run_alone_tests >"$alone_log" 2>&1 &
+    alone=$!
+    running=("$alone")
+    for dir in "${builds[@]}"; do
+        if [ "$dir" = build ]; then
+            run_tests "$dir" "${package_test[@]}" >/dev/null &
+        else
+            run_tests "$dir" >/dev/null &
+        fi
+        running+=($!)
+    done
+    for i in "${!builds[@]}"; do
+        wait "${running[$i + 1]}" || failed+=("${builds[$i]}")
+    done
+    for dir in "${builds[@]}"; do
+        echo "--- $dir/"
+        cat "$top/$dir/ctest.log"
+    done
+    timings+=("$(printf '%-22s %5d s' "tests" $((SECONDS - start)))")
+    wait "$alone" || failed+=(alone)
+    running=()
+    echo "--- the tests labelled alone"
+    cat "$alone_log"
+    timings+=("$(printf '%-22s %5d s' "tests labelled alone" $((SECONDS - start)))")
+    echo "=== checks (beside the tests)"
+    start=$SECONDS
+    wait_for_checks
+    timings+=("$(printf '%-22s %5d s more' "checks" $((SECONDS - start)))")
+else
+    phase "tests build/" run_tests build "${package_test[@]}" || failed+=(build)
+    for dir in build-windows build-qt5 build-asan; do
+        phase "tests $dir/" run_tests "$dir" || failed+=("$dir")
+    done
+    echo "=== checks (beside the tests)"
+    start=$SECONDS
+    wait_for_checks
+    timings+=("$(printf '%-22s %5d s more' "checks" $((SECONDS - start)))")
+    # With nothing else running: a check's package or Windows build beside
+    # them, even at the lowest priority, moved a saver's CPU time by a tenth.
+    phase "tests labelled alone" run_alone_tests || failed+=(alone)
+fi
 phase "tests build/ package" run_tests build --tests-regex '^tst_debpackage$' \
     || [[ " ${failed[*]} " == *" build "* ]] || failed+=(build)
 summary

@@ -10,6 +10,12 @@
 set -eu
 : "${WINEPREFIX:?}" "${WINE:=wine}" "${WINESERVER:=wineserver}"
 
+# Several CTest runs of one build folder may start or stop it at once
+# (tools/test-alone.py runs tests in runs of their own): they take turns.
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 9>"$WINEPREFIX.lock"
+flock 9
+
 case "${1:-}" in
 start)
     if [ -f "$WINEPREFIX/.blobmere-ready" ]; then
