@@ -5,58 +5,47 @@
 
 The tests labelled "alone" in each BUILD folder (a saver's CPU time in one
 state against another, a window that must come within a limit) hold only
-while nothing else takes their processors. Each runs in a CTest run of its
-own, pinned to one set of cores that no other test of this command uses;
-each --cores LIST (taskset's form: "4,5" or "4-7") is one such set, and as
-many tests run at once as there are sets, the most costly (CTest's COST)
-first. Without --cores, one at a time on every core this process may use.
-What must keep off those cores (the other tests, the builds) is the
+while nothing else takes their processors. Each --cores LIST (taskset's
+form: "4,5" or "4-7") is a set of cores that one such test at a time has to
+itself; as many run at once as there are sets, the most costly (CTest's
+COST) first. Without --cores, one at a time on every core this process may
+use. What must keep off those cores (the other tests, the builds) is the
 caller's to pin elsewhere: tools/test.sh does.
 
-Each test's output goes to BUILD/ctest.log and, once it ends, here, whole.
-Ends with 0 when every test passed, 1 otherwise.
+The tests run as CTest runs them (tools/ctesttests.py), the set-up of the
+fixtures they need first and their clean-up last, each test with the limit
+CTest would give it (its TIMEOUT, else 600 s). Each test's whole output,
+with the figures it measured, is printed once it ends and appended to
+BUILD/ctest.log. Ends with 0 when every test passed, 1 otherwise.
 """
-import json
 import os
 import queue
-import subprocess
 import sys
 import threading
 import time
 
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+import ctesttests
 
 
-def alone_tests(build):
-    """(cost, build, name) of each test labelled alone in the build folder."""
-    listing = json.loads(subprocess.run(
-        ["ctest", "--show-only=json-v1", "--label-regex", "^alone$"], cwd=build, check=True,
-        stdout=subprocess.PIPE).stdout)
-    found = []
-    for test in listing["tests"]:
-        properties = {p["name"]: p["value"] for p in test.get("properties", [])}
-        # A fixture's set-up or clean-up comes with the test that needs it.
-        if "alone" in properties.get("LABELS", []):
-            found.append((float(properties.get("COST", 0)), build, test["name"]))
-    return found
-
-
-def run(build, name, cores, output):
-    """Runs one test on the cores; appends what it printed to output."""
+def run(test, cores):
+    """Runs one test on the cores: (passed, what to print)."""
     start = time.monotonic()
-    command = [os.path.join(TOP, "tools", "with-xvfb.sh"), "ctest", "--output-on-failure",
-               "--timeout", "600", "--tests-regex", f"^{name}$"]
-    if cores:
-        command = ["taskset", "--cpu-list", cores] + command
-    result = subprocess.run(command, cwd=build, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    text = result.stdout.decode(errors="replace")
-    with open(os.path.join(build, "ctest.log"), "a") as log:
+    code, printed = ctesttests.run(test, cores=cores, capture=True,
+                                   timeout=float(test.properties.get("TIMEOUT", 600)))
+    verdict = "passed" if code == 0 else f"FAILED (exit code {code})"
+    where = f"on cores {cores}" if cores else "on every core"
+    text = (f"--- {os.path.basename(test.build)}/{test.name}: {verdict} in "
+            f"{time.monotonic() - start:.0f} s {where}\n{printed}")
+    with open(os.path.join(test.build, "ctest.log"), "a") as log:
         log.write(text)
-    verdict = "passed" if result.returncode == 0 else "FAILED"
-    where = f"cores {cores}" if cores else "every core"
-    output.put((result.returncode == 0,
-                f"{text}--- {os.path.basename(build)}/{name}: {verdict} in "
-                f"{time.monotonic() - start:.0f} s on {where}\n"))
+    return code == 0, text
+
+
+def fixture_tests(tests, alone, kind):
+    """The tests of the build that set up (kind SETUP) or clean up
+    (CLEANUP) a fixture that one of the alone tests needs."""
+    needed = {fixture for test in alone for fixture in test.fixtures("REQUIRED")}
+    return [test for test in tests if needed & set(test.fixtures(kind))]
 
 
 def main(argv):
@@ -68,32 +57,44 @@ def main(argv):
         sys.exit(__doc__.strip())
     slots = slots or [None]
 
-    tests = sorted((t for build in argv for t in alone_tests(os.path.abspath(build))),
-                   key=lambda t: -t[0])
+    passed = True
+    alone, cleanups = [], []
+    for build in argv:
+        tests = ctesttests.tests(os.path.abspath(build))
+        chosen = [test for test in tests if "alone" in test.labels()]
+        for setup in fixture_tests(tests, chosen, "SETUP"):
+            ok, text = run(setup, None)
+            passed = passed and ok
+            sys.stdout.write(text)
+        alone += chosen
+        cleanups += fixture_tests(tests, chosen, "CLEANUP")
     work = queue.Queue()
-    for test in tests:
+    for test in sorted(alone, key=lambda test: -test.cost()):
         work.put(test)
-    output = queue.Queue()
+    results = queue.Queue()
 
     def worker(cores):
         while True:
             try:
-                _, build, name = work.get_nowait()
+                test = work.get_nowait()
             except queue.Empty:
                 return
-            run(build, name, cores, output)
+            results.put(run(test, cores))
 
     threads = [threading.Thread(target=worker, args=(cores,)) for cores in slots]
     for thread in threads:
         thread.start()
-    passed = True
-    for _ in tests:
-        ok, text = output.get()
+    for _ in alone:
+        ok, text = results.get()
         passed = passed and ok
         sys.stdout.write(text)
         sys.stdout.flush()
     for thread in threads:
         thread.join()
+    for cleanup in cleanups:
+        ok, text = run(cleanup, None)
+        passed = passed and ok
+        sys.stdout.write(text)
     return 0 if passed else 1
 
 

@@ -15,45 +15,28 @@ Ends with the test's exit code.
     tools/test-one.py tst_monitors 'followsTheMonitors:added on the right'
     tools/test-one.py build-qt5 tst_dialogs -v2
 """
-import json
 import os
-import subprocess
 import sys
+
+import ctesttests
 
 
 def main(argv):
-    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    build = os.path.join(top, "build")
+    build = os.path.join(ctesttests.TOP, "build")
     if argv and os.path.isdir(argv[0]) and os.path.exists(os.path.join(argv[0], "CTestTestfile.cmake")):
         build = os.path.abspath(argv.pop(0))
     if not argv:
         sys.exit(__doc__.strip())
     name, arguments = argv[0], argv[1:]
 
-    listing = json.loads(subprocess.run(
-        ["ctest", "--show-only=json-v1"], cwd=build, check=True,
-        stdout=subprocess.PIPE).stdout)
-    tests = {test["name"]: test for test in listing["tests"]}
+    tests = {test.name: test for test in ctesttests.tests(build)}
     if name not in tests:
         sys.exit(f"{name}: no such test in {build}; `ctest -N` there lists them")
     test = tests[name]
-    properties = {p["name"]: p["value"] for p in test.get("properties", [])}
-
-    # The programs in the command that this build makes are ninja targets.
-    targets = [os.path.relpath(word, build) for word in test["command"]
-               if word.startswith(build + os.sep)]
-    if targets:
-        subprocess.run(["cmake", "--build", build, "--target"] + targets, check=True)
-
-    environment = dict(os.environ)
-    for entry in properties.get("ENVIRONMENT", []):
-        variable, _, value = entry.partition("=")
-        environment[variable] = value
-    # On a virtual X server of its own, as tools/test.sh runs CTest.
-    command = [os.path.join(top, "tools", "with-xvfb.sh")] + test["command"] + arguments
-    print("running:", " ".join(command), flush=True)
-    return subprocess.run(command, cwd=properties.get("WORKING_DIRECTORY", build),
-                          env=environment).returncode
+    ctesttests.build_programs(test)
+    print("running:", " ".join(test.command + arguments), flush=True)
+    # A developer's run has no limit but the developer's.
+    return ctesttests.run(test, arguments, timeout=0)[0]
 
 
 if __name__ == "__main__":

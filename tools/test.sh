@@ -73,9 +73,10 @@ sed 's/^/  /' "$chroot_log"
 
 # Where the tests run. The tests labelled alone (tools/test-alone.py) need
 # processors with nothing else to do. On a machine with cores to spare
-# (eight or more) each gets two of its own, up to four such tests at once,
-# beside everything else, which keeps to the other cores; elsewhere they
-# run one after another once everything else is done.
+# (eight or more) each gets two of its own, as many such tests at once as
+# leave four cores or more to everything else, which keeps to those, and at
+# most five (beyond that the longest of them bounds the time); elsewhere
+# they run one after another once everything else is done.
 cpus=()
 for range in $(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr , ' '); do
     cpus+=($(seq "${range%-*}" "${range#*-}"))
@@ -84,7 +85,7 @@ slots=()
 others=${#cpus[@]}
 if [ ${#cpus[@]} -ge 8 ]; then
     count=$(( (${#cpus[@]} - 4) / 2 ))
-    [ "$count" -le 4 ] || count=4
+    [ "$count" -le 5 ] || count=5
     for ((i = 0; i < count; i++)); do
         slots+=(--cores "${cpus[2 * i]},${cpus[2 * i + 1]}")
     done
