@@ -16,7 +16,7 @@ The tests run as CTest runs them (tools/ctesttests.py), the set-up of the
 fixtures they need first and their clean-up last, each test with the limit
 CTest would give it (its TIMEOUT, else 600 s). Each test's whole output,
 with the figures it measured, is printed once it ends and appended to
-BUILD/ctest.log. Ends with 0 when every test passed, 1 otherwise.
+BUILD/ctest-alone.log. Ends with 0 when every test passed, 1 otherwise.
 """
 import os
 import queue
@@ -36,7 +36,7 @@ def run(test, cores):
     where = f"on cores {cores}" if cores else "on every core"
     text = (f"--- {os.path.basename(test.build)}/{test.name}: {verdict} in "
             f"{time.monotonic() - start:.0f} s {where}\n{printed}")
-    with open(os.path.join(test.build, "ctest.log"), "a") as log:
+    with open(os.path.join(test.build, "ctest-alone.log"), "a") as log:
         log.write(text)
     return code == 0, text
 

@@ -159,7 +159,7 @@ wait_for_checks() {
         || failed+=(check-cleanroom)
     grep -q '^check-reproducible: status 0,' "$checks_log" || failed+=(check-reproducible)
 }
-rm -f "$top"/build*/ctest.log
+rm -f "$top"/build*/ctest.log "$top"/build*/ctest-alone.log
 # The package test reads the package that the reproducibility check leaves
 # in build-deb/: it runs once the checks are done.
 package_test=(--exclude-regex '^tst_debpackage$')
