@@ -2,15 +2,28 @@
 
 Shared by tools/test-one.py and tools/test-alone.py: each test runs with
 CTest's command, environment and working folder, on a virtual X server of
-its own as tools/test.sh runs CTest, without CTest itself, so that several
-can run at once in one build folder without sharing CTest's files there.
+its own as tools/test.sh runs CTest, without CTest running it, so that
+several can run at once in one build folder beside a CTest run there
+without sharing the files CTest writes about its run.
 """
 import json
 import os
 import signal
 import subprocess
+import threading
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# The properties that make CTest judge a run otherwise than by its exit
+# code, or not run it: the runner here does not apply them.
+UNSUPPORTED = ("WILL_FAIL", "SKIP_RETURN_CODE", "PASS_REGULAR_EXPRESSION",
+               "FAIL_REGULAR_EXPRESSION", "SKIP_REGULAR_EXPRESSION", "DISABLED")
+
+# The tests running now, each in a process group of its own: ended by
+# end_all() should the runner be stopped, after which none starts.
+_running = set()
+_running_lock = threading.Lock()
+_stopped = False
 
 
 class Test:
@@ -51,7 +64,11 @@ def run(test, arguments=(), cores=None, capture=False, timeout=None):
     list; all when None), ended with all it started after timeout seconds
     (the test's TIMEOUT when None; no limit when that or timeout is 0).
     Returns its exit code, negative when the limit ended it, and what it
-    printed where capture is set (else it goes to this process's output)."""
+    printed where capture is set (else it goes to this process's output).
+    Interrupted (Ctrl-C, or an exception), it ends the test first."""
+    unsupported = [name for name in UNSUPPORTED if name in test.properties]
+    if unsupported:
+        raise ValueError(f"{test.name}: {', '.join(unsupported)} is not applied here; run it with ctest")
     environment = dict(os.environ)
     for entry in test.properties.get("ENVIRONMENT", []):
         variable, _, value = entry.partition("=")
@@ -61,19 +78,56 @@ def run(test, arguments=(), cores=None, capture=False, timeout=None):
         command = ["taskset", "--cpu-list", cores] + command
     limit = (timeout if timeout is not None else float(test.properties.get("TIMEOUT", 0))) or None
     output = subprocess.PIPE if capture else None
-    process = subprocess.Popen(command, cwd=test.properties.get("WORKING_DIRECTORY", test.build),
-                               env=environment, stdout=output, stderr=subprocess.STDOUT if capture else None,
-                               start_new_session=True)
+    # A group of its own, so that the test ends with all it started; the
+    # terminal's Ctrl-C then reaches this process alone, which ends it.
+    with _running_lock:
+        if _stopped:
+            raise RuntimeError(f"{test.name}: not started, the run is being stopped")
+        process = subprocess.Popen(command, cwd=test.properties.get("WORKING_DIRECTORY", test.build),
+                                   env=environment, stdout=output,
+                                   stderr=subprocess.STDOUT if capture else None, start_new_session=True)
+        _running.add(process)
     try:
         printed, _ = process.communicate(timeout=limit)
     except subprocess.TimeoutExpired:
-        # A test cut off ends with everything it started: asked first, so
-        # that its wrappers remove their servers and folders.
-        os.killpg(process.pid, signal.SIGTERM)
-        try:
-            printed, _ = process.communicate(timeout=10)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            printed, _ = process.communicate()
-        printed = (printed or b"") + f"\n*** the test did not end within {limit:.0f} s\n".encode()
+        printed = _end(process)
+        printed += f"\n*** the test did not end within {limit:.0f} s\n".encode()
+    except BaseException:
+        _end(process)
+        raise
+    finally:
+        with _running_lock:
+            _running.discard(process)
     return process.returncode, (printed or b"").decode(errors="replace")
+
+
+def _end(process):
+    """Ends a test's process group: asked first, so that its wrappers remove
+    their servers and folders, then killed. Returns what it printed."""
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        printed, _ = process.communicate(timeout=10)
+    except subprocess.TimeoutExpired:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        printed, _ = process.communicate()
+    return printed or b""
+
+
+def end_all():
+    """Ends every test still running (another thread's, say); none starts
+    after it."""
+    global _stopped
+    with _running_lock:
+        _stopped = True
+        running = list(_running)
+    for process in running:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass

@@ -119,13 +119,17 @@ checks() {
 pin setsid nice -n 19 bash -c "echo 19 >/proc/self/autogroup 2>/dev/null
     $(declare -f checks); top='$top' cleanroom_debs='$cleanroom_debs'; checks" >"$checks_log" 2>&1 &
 checks=$!
-# end_tree PID: ends PID and every process below it.
+# end_tree PID: ends PID and every process below it. Each is stopped before
+# its children are looked up, so that none starts another meanwhile (CTest
+# would start the next test when one ends).
 end_tree() {
     local child
+    kill -STOP "$1" 2>/dev/null || return 0
     for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
         end_tree "$child"
     done
-    kill "$1" 2>/dev/null || true
+    kill -TERM "$1" 2>/dev/null
+    kill -CONT "$1" 2>/dev/null || true
 }
 # Tests run in the background: should the script end first, they end too.
 running=()
@@ -150,10 +154,14 @@ run_tests() {
 run_alone_tests() {
     (cd "$top" && "$top/tools/test-alone.py" "${slots[@]}" build build-qt5 build-asan)
 }
-# wait_for_checks: the checks' log, and their outcome in failed or skipped.
+# wait_for_checks: waits for the checks; their log, how much longer they
+# took than what ran beside them, and their outcome in failed or skipped.
 wait_for_checks() {
+    local start=$SECONDS
+    echo "=== checks (beside the tests)"
     wait "$checks" || true
     cat "$checks_log"
+    timings+=("$(printf '%-22s %5d s more' "checks" $((SECONDS - start)))")
     grep -q '^check-cleanroom: status 0,' "$checks_log" \
         || { grep -q '^check-cleanroom: status 77,' "$checks_log" && skipped+=(check-cleanroom); } \
         || failed+=(check-cleanroom)
@@ -191,19 +199,13 @@ if [ ${#slots[@]} -gt 0 ]; then
     echo "--- the tests labelled alone"
     cat "$alone_log"
     timings+=("$(printf '%-22s %5d s' "tests labelled alone" $((SECONDS - start)))")
-    echo "=== checks (beside the tests)"
-    start=$SECONDS
     wait_for_checks
-    timings+=("$(printf '%-22s %5d s more' "checks" $((SECONDS - start)))")
 else
     phase "tests build/" run_tests build "${package_test[@]}" || failed+=(build)
     for dir in build-windows build-qt5 build-asan; do
         phase "tests $dir/" run_tests "$dir" || failed+=("$dir")
     done
-    echo "=== checks (beside the tests)"
-    start=$SECONDS
     wait_for_checks
-    timings+=("$(printf '%-22s %5d s more' "checks" $((SECONDS - start)))")
     # With nothing else running: a check's package or Windows build beside
     # them, even at the lowest priority, moved a saver's CPU time by a tenth.
     phase "tests labelled alone" run_alone_tests || failed+=(alone)

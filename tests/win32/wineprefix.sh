@@ -10,8 +10,8 @@
 set -eu
 : "${WINEPREFIX:?}" "${WINE:=wine}" "${WINESERVER:=wineserver}"
 
-# Several CTest runs of one build folder may start or stop it at once
-# (tools/test-alone.py runs tests in runs of their own): they take turns.
+# Several runs of one build folder's tests may start or stop it at once
+# (tools/test-alone.py runs some beside CTest's run): they take turns.
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9>"$WINEPREFIX.lock"
 flock 9
@@ -23,13 +23,14 @@ start)
         exit 0
     fi
     rm -rf "$WINEPREFIX"
-    "$WINE" wineboot --init
-    "$WINESERVER" -w
+    # Wine's server outlives wineboot a little: it is not given the lock.
+    "$WINE" wineboot --init 9>&-
+    "$WINESERVER" -w 9>&-
     touch "$WINEPREFIX/.blobmere-ready"
     echo "made $WINEPREFIX"
     ;;
 stop)
-    "$WINESERVER" -k 2>/dev/null || true
+    "$WINESERVER" -k 2>/dev/null 9>&- || true
     ;;
 *)
     echo "usage: $0 start|stop" >&2
