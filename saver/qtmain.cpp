@@ -6,6 +6,21 @@
 #include <QCoreApplication>
 #include <QCursor>
 
+namespace {
+
+// Ends the show: the event loop returns 0, and main destroys the windows
+// after it. QCoreApplication::quit() would, with Qt 6, first close every
+// window from within the input handler, while they draw; under a Wayland
+// compositor that made libwayland abort now and then ("wl_proxy_unref:
+// Assertion `proxy->refcount > 0' failed"): Qt 6.4 handles the windows'
+// frame callbacks on a thread of its own.
+void endShow()
+{
+    QCoreApplication::exit(0);
+}
+
+} // namespace
+
 QtMain::QtMain(QWidget *parent)
     : QtBlobmere(parent)
     , mouseMoveCount(0)
@@ -20,7 +35,7 @@ QtMain::~QtMain() = default;
 void QtMain::mousePressEvent(QMouseEvent *event)
 {
     QtBlobmere::mousePressEvent(event);
-    QCoreApplication::quit();
+    endShow();
 }
 
 // Eleven moves are tolerated, so a nudge of the desk does not end the show;
@@ -30,13 +45,13 @@ void QtMain::mouseMoveEvent(QMouseEvent *event)
     phasetrace::mark("move", mouseMoveCount + 1);
     QtBlobmere::mouseMoveEvent(event);
     if (mouseMoveCount++ > 10)
-        QCoreApplication::quit();
+        endShow();
 }
 
 void QtMain::keyPressEvent(QKeyEvent *event)
 {
     phasetrace::mark("key");
     QtBlobmere::keyPressEvent(event);
-    QCoreApplication::quit();
+    endShow();
     phasetrace::mark("quit");
 }

@@ -56,3 +56,12 @@ QByteArray SaverRun::standardError()
     errors += saver.readAllStandardError();
     return errors;
 }
+
+bool endedWell(SaverRun &saver)
+{
+    if (!saver.crashed() && saver.exitCode() == 0)
+        return true;
+    qWarning("the saver %s with exit code %d; its standard error:\n%s",
+             saver.crashed() ? "crashed" : "ended", saver.exitCode(), saver.standardError().constData());
+    return false;
+}

@@ -28,6 +28,12 @@ private:
     QByteArray errors;
 };
 
+// True when the run, once ended, ended by itself with exit code 0;
+// otherwise false, after a warning that says how it ended, with its whole
+// standard error (a sanitizer's report, an assertion: longer than a
+// failure's message may be).
+bool endedWell(SaverRun &saver);
+
 // True when a run's standard error tells of no X error and no crash.
 inline bool quiet(const QByteArray &errors)
 {

@@ -56,18 +56,6 @@ QPoint fromBottomRight(const QString &buttonText)
     return offset;
 }
 
-// Empty when the saver, once ended, ended as a closed dialog ends it: exit
-// code 0; otherwise how it ended, with what it printed (a sanitizer's report).
-QString badEnding(SaverRun &saver)
-{
-    if (!saver.crashed() && saver.exitCode() == 0)
-        return QString();
-    return QStringLiteral("%1 with exit code %2; its standard error:\n%3")
-        .arg(saver.crashed() ? QStringLiteral("crashed") : QStringLiteral("ended"))
-        .arg(saver.exitCode())
-        .arg(QString::fromLocal8Bit(saver.standardError()));
-}
-
 } // namespace
 
 // Configure mode on a Wayland compositor: the settings dialog with its live
@@ -152,8 +140,7 @@ void TestWaylandDialogs::escapeEndsIt()
     QVERIFY(startSettings());
     QVERIFY(press("Escape"));
     QVERIFY2(saver->waitForExit(15000), "Escape did not end it");
-    const QString ending = badEnding(*saver);
-    QVERIFY2(ending.isEmpty(), qPrintable(ending));
+    QVERIFY2(endedWell(*saver), "the saver did not end with 0 (how it ended is above)");
 }
 
 void TestWaylandDialogs::aboutThenOk()
@@ -170,8 +157,7 @@ void TestWaylandDialogs::aboutThenOk()
 
     QVERIFY(click(QStringLiteral("OK")));
     QVERIFY2(saver->waitForExit(15000), "OK did not end it");
-    const QString ending = badEnding(*saver);
-    QVERIFY2(ending.isEmpty(), qPrintable(ending));
+    QVERIFY2(endedWell(*saver), "the saver did not end with 0 (how it ended is above)");
 }
 
 QTEST_MAIN(TestWaylandDialogs)

@@ -170,11 +170,15 @@ QByteArray phasesOf(const QString &traceFile)
 }
 
 // What a saver that ended by a signal left behind: its standard error and
-// its phase marks.
+// its phase marks, printed whole (a failure's message is cut short), with
+// a line to fail with.
 QByteArray crashReport(SaverRun &saver, const QString &traceFile)
 {
-    return "the saver crashed; its standard error:\n" + saver.standardError() + "its phases:\n"
-        + phasesOf(traceFile);
+    if (!saver.crashed())
+        return QByteArray();
+    qWarning("the saver crashed; its standard error:\n%s\nits phases:\n%s", saver.standardError().constData(),
+             phasesOf(traceFile).constData());
+    return "the saver crashed (its standard error and phases above)";
 }
 
 } // namespace
@@ -409,7 +413,7 @@ void TestWaylandShow::inputEndsIt()
     }
     QVERIFY2(endsAfterInput(), "the show did not end");
     QVERIFY2(!saver->crashed(), crashReport(*saver, saverTrace).constData());
-    QCOMPARE(saver->exitCode(), 0);
+    QVERIFY2(endedWell(*saver), "the saver did not end with 0 (how it ended is above)");
 }
 
 // When the compositor goes, so does the saver, promptly; nothing of either
