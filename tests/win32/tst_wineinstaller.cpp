@@ -196,7 +196,12 @@ void TestWineInstaller::silentInstallReplacesARunningEarlierVersion()
 
     WineRun saver(QStringLiteral("C:\\windows\\system32\\Blobmere.scr"), { QStringLiteral("/s") },
                   server->name());
-    QVERIFY(waitForScene(*x, screen, QStringLiteral("wine-earlier-show.png")));
+    if (!waitForScene(*x, screen, QStringLiteral("wine-earlier-show.png"))) {
+        QFAIL(qPrintable(QStringLiteral("the earlier saver drew no scene (%1); its standard error:\n%2")
+                             .arg(saver.isRunning() ? QStringLiteral("running")
+                                                    : QStringLiteral("ended with %1").arg(saver.exitCode()))
+                             .arg(QString::fromLocal8Bit(saver.standardError()))));
+    }
     install(setup);
     if (QTest::currentTestFailed())
         return;
