@@ -109,17 +109,22 @@ class TestAlone(unittest.TestCase):
                     self.assertNotIn(f"/{word}:", output)
 
     def test_slots_run_side_by_side(self):
-        # Two tests of 3 s on two sets of cores: together, not one after the other.
-        folder = build_folder(self.work, """
-            add_test(a /bin/sh -c "sleep 3")
-            set_tests_properties(a PROPERTIES LABELS alone)
-            add_test(b /bin/sh -c "sleep 3")
-            set_tests_properties(b PROPERTIES LABELS alone)
-        """)
-        start = time.monotonic()
-        status, output = self.run_runner(folder, "0", "1")
+        # Two tests on two sets of cores: each is still running when the
+        # other starts, and each ran on its own set.
+        stamper = os.path.join(self.work, "stamper.sh")
+        with open(stamper, "w") as file:
+            file.write('date +%s.%N >> "$1"\nsleep 3\ndate +%s.%N >> "$1"\n')
+        times = {name: os.path.join(self.work, name + ".times") for name in ("a", "b")}
+        lines = "".join(f"""
+            add_test({name} /bin/sh {stamper} {path})
+            set_tests_properties({name} PROPERTIES LABELS alone)""" for name, path in times.items())
+        status, output = self.run_runner(build_folder(self.work, lines), "0", "1")
         self.assertEqual(status, 0, output)
-        self.assertLess(time.monotonic() - start, 5.5, output)
+        spans = []
+        for path in times.values():
+            with open(path) as file:
+                spans.append([float(line) for line in file.read().split()])
+        self.assertLess(max(start for start, _ in spans), min(end for _, end in spans), output)
         self.assertIn("on cores 0", output)
         self.assertIn("on cores 1", output)
 
