@@ -81,17 +81,16 @@ cpus=()
 for range in $(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr , ' '); do
     cpus+=($(seq "${range%-*}" "${range#*-}"))
 done
-slots=()
-others=${#cpus[@]}
+count=0
 if [ ${#cpus[@]} -ge 8 ]; then
     count=$(( (${#cpus[@]} - 4) / 2 ))
     [ "$count" -le 5 ] || count=5
-    for ((i = 0; i < count; i++)); do
-        slots+=(--cores "${cpus[2 * i]},${cpus[2 * i + 1]}")
-    done
-    others=$(( ${#cpus[@]} - 2 * count ))
 fi
-shared=$(IFS=,; echo "${cpus[*]:$(( ${#cpus[@]} - others ))}")
+slots=()
+for ((i = 0; i < count; i++)); do
+    slots+=(--cores "${cpus[2 * i]},${cpus[2 * i + 1]}")
+done
+shared=$(IFS=,; echo "${cpus[*]:2 * count}")
 # pin COMMAND...: COMMAND, and all it starts, on the cores the tests labelled
 # alone do not have.
 pin() { taskset --cpu-list "$shared" "$@"; }
@@ -178,16 +177,18 @@ if [ ${#slots[@]} -gt 0 ]; then
     run_alone_tests >"$alone_log" 2>&1 &
     alone=$!
     running=("$alone")
+    pids=()
     for dir in "${builds[@]}"; do
         if [ "$dir" = build ]; then
             run_tests "$dir" "${package_test[@]}" >/dev/null &
         else
             run_tests "$dir" >/dev/null &
         fi
+        pids+=($!)
         running+=($!)
     done
     for i in "${!builds[@]}"; do
-        wait "${running[$i + 1]}" || failed+=("${builds[$i]}")
+        wait "${pids[$i]}" || failed+=("${builds[$i]}")
     done
     for dir in "${builds[@]}"; do
         echo "--- $dir/"

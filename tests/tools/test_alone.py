@@ -25,6 +25,14 @@ def build_folder(parent, tests):
     return folder
 
 
+def script(folder, name, text):
+    """A shell script for the tests to run, written into the folder."""
+    path = os.path.join(folder, name)
+    with open(path, "w") as file:
+        file.write(textwrap.dedent(text))
+    return path
+
+
 def wait_until(condition, seconds):
     """Whether condition() comes true within the seconds."""
     deadline = time.monotonic() + seconds
@@ -111,9 +119,12 @@ class TestAlone(unittest.TestCase):
     def test_slots_run_side_by_side(self):
         # Two tests on two sets of cores: each is still running when the
         # other starts, and each ran on its own set.
-        stamper = os.path.join(self.work, "stamper.sh")
-        with open(stamper, "w") as file:
-            file.write('date +%s.%N >> "$1"\nsleep 3\ndate +%s.%N >> "$1"\n')
+        # Each writes down when it started and when it ended, 3 s apart.
+        stamper = script(self.work, "stamper.sh", """\
+            date +%s.%N >> "$1"
+            sleep 3
+            date +%s.%N >> "$1"
+        """)
         times = {name: os.path.join(self.work, name + ".times") for name in ("a", "b")}
         lines = "".join(f"""
             add_test({name} /bin/sh {stamper} {path})
@@ -131,9 +142,13 @@ class TestAlone(unittest.TestCase):
     def test_nothing_outlives_it(self):
         # A test that overruns its limit, and a runner stopped while its test
         # runs: the process the test started in the background is gone.
-        sleeper = os.path.join(self.work, "sleeper.sh")
-        with open(sleeper, "w") as file:
-            file.write('sleep 300 &\necho $! > "$1"\nwait\n')
+        # A process in the background that would run for 5 minutes, its id
+        # written down: the runner must end it, not wait for it.
+        sleeper = script(self.work, "sleeper.sh", """\
+            sleep 300 &
+            echo $! > "$1"
+            wait
+        """)
         overrun = os.path.join(self.work, "overrun.pid")
         folder = build_folder(self.work, f"""
             add_test(overruns /bin/sh {sleeper} {overrun})
