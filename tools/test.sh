@@ -4,14 +4,15 @@
 # cores) and for Linux three times, with Qt 6 in build/, with Qt 5.15 in
 # build-qt5/ and with Qt 6 under AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan/, all four through ccache; then
-# runs every test of each build on virtual X servers, several at once: the
-# Qt 6 build's, which run the Windows saver under wine as well, the Windows
-# build's own, under wine, the Qt 5 build's and the sanitized build's. The
-# Windows-side tests of a Linux build do not depend on its Qt: the Qt 5 and
-# sanitized builds leave them to the Qt 6 one. The sanitized build also
-# leaves out the tests labelled "installed", which pack and install the
-# saver as users get it (a sanitized saver depends on the sanitizers'
-# run-time libraries, which no package of ours should).
+# runs every test of each build, the four builds' CTest runs side by side,
+# each test on an X server of its own: the Qt 6 build's, which run the
+# Windows saver under wine as well, the Windows build's own, under wine, the
+# Qt 5 build's and the sanitized build's. The Windows-side tests of a Linux
+# build do not depend on its Qt: the Qt 5 and sanitized builds leave them to
+# the Qt 6 one. The sanitized build also leaves out the tests labelled
+# "installed", which pack and install the saver as users get it (a
+# sanitized saver depends on the sanitizers' run-time libraries, which no
+# package of ours should).
 #
 # Beside the tests, at the lowest priority: the package built in a clean
 # Debian 12 chroot from its Build-Depends alone, with its autopkgtest
@@ -19,16 +20,19 @@
 # made; the chroot itself is made while the builds run), and the check that
 # two builds of the last commit, compiled from scratch, give the same Debian
 # package and Windows saver (tools/check-reproducible.sh), which leaves the
-# package in build-deb/ for the package test, run last. The tests labelled
-# alone, which need processors with nothing else to do (a saver's CPU time,
-# a window within a limit), run beside all this on cores of their own where
-# the machine has eight or more, the four builds' other tests side by side
-# on the rest; elsewhere they run once the checks are done, with nothing
-# else running, and the builds' tests one build after another. Ends with
-# how long each phase took.
+# package in build-deb/ for the package test, run last.
 #
-# BLOBMERE_TEST_JOBS: how many tests of one build run at once (3;
-# docs/building.md says how it was chosen).
+# The tests that need processors with nothing else to do (a saver's CPU
+# time, a window within a limit) ask CTest for two of their own
+# (RESOURCE_GROUPS, blobmere_runs_alone in tests/CMakeLists.txt). Each
+# build's CTest run is given a resource specification of processors set
+# aside for it (tests/corespec.cmake) and everything else runs on the
+# others. A machine with too few processors to set a pair aside for each
+# build runs those tests once the rest and the checks are done, on all its
+# processors. Ends with how long each phase took.
+#
+# BLOBMERE_TEST_JOBS: how many tests of one build run at once besides those
+# on processors of their own (3; docs/building.md says how it was chosen).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -71,28 +75,39 @@ skipped=()
 wait "$chroot" || true
 sed 's/^/  /' "$chroot_log"
 
-# Where the tests run. The tests labelled alone (tools/test-alone.py) need
-# processors with nothing else to do. On a machine with cores to spare
-# (eight or more) each gets two of its own, as many such tests at once as
-# leave four cores or more to everything else, which keeps to those, and at
-# most five (beyond that the longest of them bounds the time); elsewhere
-# they run one after another once everything else is done.
+# Where the tests run. Processors are set aside in pairs for the tests
+# that need their own, leaving four or more to everything else, and at most
+# five pairs (the longest of those tests then bounds the run). Each Linux
+# build gets one; build/, which has five such tests (the others two), the
+# rest.
 cpus=()
 for range in $(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr , ' '); do
     cpus+=($(seq "${range%-*}" "${range#*-}"))
 done
-count=0
-if [ ${#cpus[@]} -ge 8 ]; then
-    count=$(( (${#cpus[@]} - 4) / 2 ))
-    [ "$count" -le 5 ] || count=5
+alone_builds=(build build-qt5 build-asan)
+declare -A cores_of
+# deal CPU...: the processors, in pairs, to the builds in cores_of; false
+# when there are fewer pairs than builds.
+deal() {
+    local cpus=("$@") pairs=$(($# / 2)) i dir
+    [ "$pairs" -ge ${#alone_builds[@]} ] || return 1
+    cores_of=()
+    for ((i = 0; i < pairs; i++)); do
+        dir=${alone_builds[i]:-build}
+        cores_of[$dir]+=${cores_of[$dir]:+,}${cpus[2 * i]},${cpus[2 * i + 1]}
+    done
+}
+pairs=$(( (${#cpus[@]} - 4) / 2 ))
+[ "$pairs" -le 5 ] || pairs=5
+beside=false
+if [ "$pairs" -gt 0 ] && deal "${cpus[@]:0:2 * pairs}"; then
+    beside=true
+    shared=$(IFS=,; echo "${cpus[*]:2 * pairs}")
+else
+    shared=$(IFS=,; echo "${cpus[*]}")
 fi
-slots=()
-for ((i = 0; i < count; i++)); do
-    slots+=(--cores "${cpus[2 * i]},${cpus[2 * i + 1]}")
-done
-shared=$(IFS=,; echo "${cpus[*]:2 * count}")
-# pin COMMAND...: COMMAND, and all it starts, on the cores the tests labelled
-# alone do not have.
+# pin COMMAND...: COMMAND, and all it starts, on the processors that are not
+# set aside (a test given its own leaves them for those).
 pin() { taskset --cpu-list "$shared" "$@"; }
 
 # The checks compile from scratch. They run beside the tests at the lowest
@@ -132,26 +147,31 @@ end_tree() {
 }
 # Tests run in the background: should the script end first, they end too.
 running=()
-alone_log=$(mktemp "${TMPDIR:-/tmp}/blobmere-alone.XXXXXX")
 trap 'for pid in "${running[@]}"; do end_tree "$pid"; done
       kill -- -$chroot -$checks 2>/dev/null || true
-      rm -rf "$chroot_log" "$checks_log" "$cleanroom_debs" "$alone_log"' EXIT
+      rm -rf "$chroot_log" "$checks_log" "$cleanroom_debs"' EXIT
 
 builds=(build build-windows build-qt5 build-asan)
-# run_tests DIR [CTEST OPTION...]: DIR's tests, side by side, on virtual X
-# servers, but those labelled alone, and in the sanitized build those
-# labelled installed; the log is kept in DIR/ctest.log.
+# run_tests DIR [CTEST OPTION...]: DIR's tests, several at once, but those
+# labelled as LEAVE says (a regular expression) and in the sanitized build
+# those labelled installed, with the processors cores_of sets aside for DIR
+# as its resource specification. CTest's output goes to DIR/ctest.log,
+# every test's whole output to DIR/ctest-output.log.
 run_tests() {
-    local dir=$1 leave=alone
+    local dir=$1 leave=${LEAVE:-} spec=() own=0 status=0
     shift
-    [ "$dir" = build-asan ] && leave="$leave|installed"
-    (cd "$top/$dir" && pin "$top/tools/with-xvfb.sh" ctest --output-on-failure --timeout 600 \
-        --parallel "$jobs" --label-exclude "^($leave)\$" "$@") 2>&1 | tee -a "$top/$dir/ctest.log"
-}
-# The tests labelled alone, of the Linux builds (the Windows build has
-# none); on every core when none are set aside.
-run_alone_tests() {
-    (cd "$top" && "$top/tools/test-alone.py" "${slots[@]}" build build-qt5 build-asan)
+    [ "$dir" != build-asan ] || leave="$leave${leave:+|}installed"
+    if [ -n "${cores_of[$dir]:-}" ]; then
+        cmake -DCORES="${cores_of[$dir]}" -DSPEC="$top/$dir/cores-run.json" -P "$top/tests/corespec.cmake"
+        spec=(--resource-spec-file "$top/$dir/cores-run.json")
+        own=$(( ($(tr -cd , <<<"${cores_of[$dir]}" | wc -c) + 1) / 2 ))
+    fi
+    # Each test given processors of its own is one more at once.
+    (cd "$top/$dir" && pin ctest --output-on-failure --timeout 600 --parallel $((jobs + own)) \
+        "${spec[@]}" ${leave:+--label-exclude "^($leave)\$"} "$@") 2>&1 | tee -a "$top/$dir/ctest.log" \
+        || status=$?
+    cat "$top/$dir/Testing/Temporary/LastTest.log" >>"$top/$dir/ctest-output.log" 2>/dev/null || true
+    return $status
 }
 # wait_for_checks: waits for the checks; their log, how much longer they
 # took than what ran beside them, and their outcome in failed or skipped.
@@ -166,51 +186,60 @@ wait_for_checks() {
         || failed+=(check-cleanroom)
     grep -q '^check-reproducible: status 0,' "$checks_log" || failed+=(check-reproducible)
 }
-rm -f "$top"/build*/ctest.log "$top"/build*/ctest-alone.log
-# The package test reads the package that the reproducibility check leaves
-# in build-deb/: it runs once the checks are done.
-package_test=(--exclude-regex '^tst_debpackage$')
-jobs=${BLOBMERE_TEST_JOBS:-3}
-if [ ${#slots[@]} -gt 0 ]; then
-    echo "=== tests: the four builds' side by side on cores $shared, those labelled alone beside them (${slots[*]})"
-    start=$SECONDS
-    run_alone_tests >"$alone_log" 2>&1 &
-    alone=$!
-    running=("$alone")
-    pids=()
-    for dir in "${builds[@]}"; do
+# side_by_side NAME DIR... -- [CTEST OPTION...]: the DIRs' tests, their CTest
+# runs side by side; each build's log once all have ended.
+side_by_side() {
+    local name=$1 dirs=() pids=() lines=() i dir start=$SECONDS
+    shift
+    while [ "$1" != -- ]; do dirs+=("$1"); shift; done
+    shift
+    echo "=== $name: ${dirs[*]}, others on processors $shared"
+    for dir in "${!cores_of[@]}"; do
+        echo "    $dir/'s tests that need processors of their own on $(tr , ' ' <<<"${cores_of[$dir]}")"
+    done
+    for dir in "${dirs[@]}"; do
+        lines+=($(cat "$top/$dir/ctest.log" 2>/dev/null | wc -l))
         if [ "$dir" = build ]; then
-            run_tests "$dir" "${package_test[@]}" >/dev/null &
+            run_tests "$dir" "${package_test[@]}" "$@" >/dev/null &
         else
-            run_tests "$dir" >/dev/null &
+            run_tests "$dir" "$@" >/dev/null &
         fi
         pids+=($!)
         running+=($!)
     done
-    for i in "${!builds[@]}"; do
-        wait "${pids[$i]}" || failed+=("${builds[$i]}")
+    for i in "${!dirs[@]}"; do
+        wait "${pids[$i]}" || failed+=("${dirs[$i]}")
     done
-    for dir in "${builds[@]}"; do
-        echo "--- $dir/"
-        cat "$top/$dir/ctest.log"
-    done
-    timings+=("$(printf '%-22s %5d s' "tests" $((SECONDS - start)))")
-    wait "$alone" || failed+=(alone)
     running=()
-    echo "--- the tests labelled alone"
-    cat "$alone_log"
-    timings+=("$(printf '%-22s %5d s' "tests labelled alone" $((SECONDS - start)))")
+    for i in "${!dirs[@]}"; do
+        echo "--- ${dirs[$i]}/"
+        tail -n +$((lines[i] + 1)) "$top/${dirs[$i]}/ctest.log"
+    done
+    timings+=("$(printf '%-22s %5d s' "$name" $((SECONDS - start)))")
+}
+rm -f "$top"/build*/ctest.log "$top"/build*/ctest-output.log
+# The package test reads the package that the reproducibility check leaves
+# in build-deb/: it runs once the checks are done.
+package_test=(--exclude-regex '^tst_debpackage$')
+jobs=${BLOBMERE_TEST_JOBS:-3}
+if $beside; then
+    side_by_side tests "${builds[@]}" --
     wait_for_checks
 else
-    phase "tests build/" run_tests build "${package_test[@]}" || failed+=(build)
-    for dir in build-windows build-qt5 build-asan; do
-        phase "tests $dir/" run_tests "$dir" || failed+=("$dir")
-    done
+    LEAVE=alone side_by_side tests "${builds[@]}" --
     wait_for_checks
-    # With nothing else running: a check's package or Windows build beside
-    # them, even at the lowest priority, moved a saver's CPU time by a tenth.
-    phase "tests labelled alone" run_alone_tests || failed+=(alone)
+    # Now with nothing else running, on every processor: side by side where
+    # each build can have a pair, else one build after another.
+    if deal "${cpus[@]}"; then
+        side_by_side "tests labelled alone" "${alone_builds[@]}" -- --label-regex '^alone$'
+    else
+        for dir in "${alone_builds[@]}"; do
+            cores_of=([$dir]=$shared)
+            side_by_side "tests labelled alone $dir/" "$dir" -- --label-regex '^alone$'
+        done
+    fi
 fi
+cores_of=()
 phase "tests build/ package" run_tests build --tests-regex '^tst_debpackage$' \
     || [[ " ${failed[*]} " == *" build "* ]] || failed+=(build)
 summary

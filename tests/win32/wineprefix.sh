@@ -10,8 +10,8 @@
 set -eu
 : "${WINEPREFIX:?}" "${WINE:=wine}" "${WINESERVER:=wineserver}"
 
-# Several runs of one build folder's tests may start or stop it at once
-# (tools/test-alone.py runs some beside CTest's run): they take turns.
+# Several CTest runs of one build folder's tests may start or stop it at
+# once (a developer's `ctest -L alone` beside another): they take turns.
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9>"$WINEPREFIX.lock"
 flock 9

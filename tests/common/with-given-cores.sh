@@ -1,0 +1,50 @@
+#!/bin/sh
+# Runs a test's command on the processors CTest gave it, with the arguments
+# a developer asked for added at its end.
+#
+# A test that needs processors of its own asks for them with
+# RESOURCE_GROUPS "N,cores:1" (blobmere_runs_alone): CTest hands it N of the
+# "cores" of its resource specification, processor numbers each with one
+# slot (tests/corespec.cmake), in CTEST_RESOURCE_GROUP_* variables, and the
+# command runs on those alone (taskset), so that no other test of that run
+# shares them. Without them (a test that asks for none) it runs where it was
+# started.
+#
+# BLOBMERE_TEST_ARGS: further arguments for the test program, words as the
+# shell splits them, e.g. BLOBMERE_TEST_ARGS="'followsTheMonitors:a monitor
+# added' -v2" for one row of a Qt Test program's table, with more output.
+#     with-given-cores.sh CMD ARGS...
+# The exit code is the command's; 2 for processors it cannot read.
+set -u
+[ $# -gt 0 ] || { echo "usage: $0 CMD ARGS..." >&2; exit 2; }
+
+if [ -n "${BLOBMERE_TEST_ARGS:-}" ]; then
+    eval "set -- \"\$@\" $BLOBMERE_TEST_ARGS"
+fi
+
+cores=
+group=0
+while [ "$group" -lt "${CTEST_RESOURCE_GROUP_COUNT:-0}" ]; do
+    eval "type=\${CTEST_RESOURCE_GROUP_$group:-}"
+    eval "given=\${CTEST_RESOURCE_GROUP_${group}_CORES:-}"
+    if [ "$type" != cores ]; then
+        echo "$0: resource group $group is \"$type\", not cores" >&2
+        exit 2
+    fi
+    # "id:3,slots:1", several separated by ";" where a group got more.
+    for each in $(echo "$given" | tr ';' ' '); do
+        id=${each#id:}
+        id=${id%%,*}
+        case "$id" in
+            ''|*[!0-9]*) echo "$0: \"$given\" names no processor" >&2; exit 2 ;;
+        esac
+        cores="$cores${cores:+,}$id"
+    done
+    [ -n "$given" ] || { echo "$0: resource group $group got no cores" >&2; exit 2; }
+    group=$((group + 1))
+done
+
+if [ -n "$cores" ]; then
+    exec taskset --cpu-list "$cores" "$@"
+fi
+exec "$@"

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""How tests get processors of their own: tests/corespec.cmake writes the
+resource specification, CTest deals its processors out to the tests that
+ask for them (RESOURCE_GROUPS), tests/common/with-given-cores.sh pins each
+to the ones it got and adds a developer's BLOBMERE_TEST_ARGS; tried on a
+small CTest project."""
+import json
+import os
+import subprocess
+import tempfile
+import textwrap
+import unittest
+
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CORESPEC = os.path.join(TOP, "tests", "corespec.cmake")
+WRAPPER = os.path.join(TOP, "tests", "common", "with-given-cores.sh")
+
+
+def allowed():
+    """The processors this process may run on."""
+    return sorted(os.sched_getaffinity(0))
+
+
+def listed(text):
+    """The processors of a taskset list ("0-2,5")."""
+    found = set()
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        found.update(range(int(first), int(last or first) + 1))
+    return found
+
+
+# Each test writes down the processors it runs on, then waits (10 s at
+# most) for the other test of its pair to have started, and says whether
+# it did.
+TEST_SCRIPT = """
+grep Cpus_allowed_list: /proc/self/status | cut -f2 >"$1.cores"
+touch "$1.started"
+i=0
+while [ ! -e "$2.started" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+[ -e "$2.started" ] && echo met >"$1.met"
+exit 0
+"""
+
+
+class CorePinning(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="blobmere-corepinning.")
+        self.addCleanup(subprocess.run, ["rm", "-rf", self.folder])
+        script = os.path.join(self.folder, "test.sh")
+        with open(script, "w") as file:
+            file.write(TEST_SCRIPT)
+        # A build folder as CMake writes one: two tests that ask for two
+        # processors each, one that asks for none, and the default
+        # specification that tests/CMakeLists.txt includes.
+        default = os.path.join(self.folder, "corespec-default.cmake")
+        with open(default, "w") as file:
+            file.write(f'set(BLOBMERE_SPEC "{self.folder}/cores.json")\ninclude("{CORESPEC}")\n')
+        with open(os.path.join(self.folder, "CTestTestfile.cmake"), "w") as file:
+            file.write(textwrap.dedent(f"""\
+                include("{default}")
+                add_test(first sh {WRAPPER} sh {script} {self.folder}/first {self.folder}/second)
+                add_test(second sh {WRAPPER} sh {script} {self.folder}/second {self.folder}/first)
+                add_test(plain sh {WRAPPER} sh {script} {self.folder}/plain {self.folder}/plain)
+                set_tests_properties(first second PROPERTIES RESOURCE_GROUPS "2,cores:1")
+                """))
+
+    def ctest(self, cores, *options):
+        """Runs the project's tests with CTest on the given processors."""
+        run = subprocess.run(["taskset", "--cpu-list", ",".join(map(str, cores)), "ctest", "-j3"]
+                             + list(options), cwd=self.folder, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, text=True)
+        self.assertEqual(run.returncode, 0, run.stdout)
+
+    def cores_of(self, name):
+        with open(os.path.join(self.folder, name + ".cores")) as file:
+            return listed(file.read().strip())
+
+    def met(self, name):
+        return os.path.exists(os.path.join(self.folder, name + ".met"))
+
+    def check_pairs(self, spec_cores, ctest_cores):
+        first, second = self.cores_of("first"), self.cores_of("second")
+        self.assertEqual(len(first), 2)
+        self.assertEqual(len(second), 2)
+        self.assertLessEqual(first | second, set(spec_cores))
+        if len(spec_cores) >= 4:
+            # Side by side, never on one processor.
+            self.assertTrue(self.met("first") and self.met("second"))
+            self.assertFalse(first & second)
+        else:
+            # One after the other: the first waited for the second in vain.
+            self.assertFalse(self.met("first") and self.met("second"))
+        # A test that asked for none runs where CTest runs.
+        self.assertEqual(self.cores_of("plain"), set(ctest_cores))
+
+    def test_given_specification(self):
+        """The test command's: processors set aside, CTest elsewhere."""
+        cpus = allowed()
+        if len(cpus) < 3:
+            self.skipTest("needs three processors")
+        spec_cores, ctest_cores = cpus[1:5], cpus[:1]
+        spec = os.path.join(self.folder, "run.json")
+        subprocess.run(["cmake", f"-DCORES={','.join(map(str, spec_cores))}", f"-DSPEC={spec}",
+                        "-P", CORESPEC], check=True)
+        with open(spec) as file:
+            ids = [entry["id"] for entry in json.load(file)["local"][0]["cores"]]
+        self.assertEqual(ids, [str(core) for core in spec_cores])
+        self.ctest(ctest_cores, "--resource-spec-file", spec)
+        self.check_pairs(spec_cores, ctest_cores)
+
+    def test_default_specification(self):
+        """A run given none: every processor CTest may use."""
+        cpus = allowed()
+        cores = cpus[:4] if len(cpus) >= 4 else cpus
+        self.ctest(cores)
+        self.check_pairs(cores, cores)
+
+    def test_ranges(self):
+        spec = os.path.join(self.folder, "ranges.json")
+        subprocess.run(["cmake", "-DCORES=0-2,5,7-8", f"-DSPEC={spec}", "-P", CORESPEC], check=True)
+        with open(spec) as file:
+            cores = json.load(file)["local"][0]["cores"]
+        self.assertEqual([entry["id"] for entry in cores], ["0", "1", "2", "5", "7", "8"])
+        self.assertEqual({entry["slots"] for entry in cores}, {1})
+
+    def test_bad_lists(self):
+        for bad in ("", "a", "1-", "0;1", "0,,1"):
+            with self.subTest(cores=bad):
+                if os.path.exists(f"{self.folder}/bad.json"):
+                    os.remove(f"{self.folder}/bad.json")
+                run = subprocess.run(["cmake", f"-DCORES={bad}", f"-DSPEC={self.folder}/bad.json",
+                                      "-P", CORESPEC], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                self.assertNotEqual(run.returncode, 0)
+                self.assertFalse(os.path.exists(f"{self.folder}/bad.json"))
+
+    def wrapper(self, environment, *command):
+        env = {key: value for key, value in os.environ.items()
+               if not key.startswith(("CTEST_RESOURCE_GROUP", "BLOBMERE_TEST_ARGS"))}
+        env.update(environment)
+        return subprocess.run(["sh", WRAPPER] + list(command), env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True)
+
+    def test_wrapper_refuses_what_names_no_processor(self):
+        cases = {
+            "another resource": {"CTEST_RESOURCE_GROUP_COUNT": "1", "CTEST_RESOURCE_GROUP_0": "gpus",
+                                 "CTEST_RESOURCE_GROUP_0_GPUS": "id:0,slots:1"},
+            "no id": {"CTEST_RESOURCE_GROUP_COUNT": "1", "CTEST_RESOURCE_GROUP_0": "cores",
+                      "CTEST_RESOURCE_GROUP_0_CORES": "id:x,slots:1"},
+            "nothing given": {"CTEST_RESOURCE_GROUP_COUNT": "1", "CTEST_RESOURCE_GROUP_0": "cores"},
+        }
+        for name, environment in cases.items():
+            with self.subTest(name):
+                run = self.wrapper(environment, "sh", "-c", "echo ran")
+                self.assertEqual(run.returncode, 2)
+                self.assertNotIn("ran", run.stdout)
+                self.assertIn("with-given-cores.sh", run.stderr)
+
+    def test_wrapper_keeps_the_exit_code_and_adds_the_arguments(self):
+        run = self.wrapper({"BLOBMERE_TEST_ARGS": "'a row: with spaces' -v2"},
+                           "sh", "-c", 'printf "%s|" "$@"; exit 3', "sh", "first")
+        self.assertEqual(run.returncode, 3)
+        self.assertEqual(run.stdout, "first|a row: with spaces|-v2|")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
