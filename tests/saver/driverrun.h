@@ -15,16 +15,11 @@
 class XSession;
 struct XWindow;
 
-// The saver of the driver table, started on a display of the test's: the
-// Linux build as a child process (driverrun_linux.cpp), or the Windows build
-// under wine (tests/win32/driverrun_wine.cpp), whichever the test program
-// links. One table of driver shapes then serves both.
-class DriverRun : public SaverProcess
-{
-public:
-    // What the saver has written to standard error so far.
-    virtual QByteArray standardError() = 0;
-};
+// The saver of the driver table, started on a display of the test's, and
+// the displays, hosts and dialogs it runs in: the Linux build's
+// (driverrun_linux.cpp) or the Windows build's under wine
+// (tests/win32/driverrun_wine.cpp), whichever the test program links. One
+// table of driver shapes then serves both.
 
 // One screen of a display: its X screen and its place there.
 struct ScreenPlace
@@ -66,16 +61,6 @@ public:
 
 namespace driverrun {
 
-// Which build runs: "Linux" or "Windows under wine".
-QString saverName();
-
-// The WM_CLASS class of the saver's top-level windows.
-QString windowClass();
-
-// Before the first run and after the last.
-void setUp();
-void tearDown();
-
 // A display with screens of the given sizes: the X screens of a private
 // Xvfb for the Linux build. Under wine, whose Windows programs see one X
 // screen only and whose server belongs to the display it started on, the
@@ -96,7 +81,7 @@ void pressEscapeIn(XSession &x, const XWindow &window, const QString &displayNam
 // The saver with the arguments on the display, with environment entries
 // (VAR=value) added; dataHome is the user's data folder the Linux build is
 // given.
-std::unique_ptr<DriverRun> start(const QStringList &arguments, const QString &displayName,
+std::unique_ptr<SaverProcess> start(const QStringList &arguments, const QString &displayName,
                                  const QStringList &environment, const QString &dataHome);
 
 // Where the run writes its shader log, given the same dataHome.

@@ -1,7 +1,5 @@
 #include "driverrun.h"
 
-#include "saverprocess_linux.h"
-
 #include "common/xprobe.h"
 #include "common/xsession.h"
 #include "dialogs/qtsettings.h"
@@ -11,13 +9,6 @@
 #include <QtWidgets>
 
 namespace {
-
-class LinuxDriverRun : public LinuxSaverProcess<DriverRun>
-{
-public:
-    using LinuxSaverProcess::LinuxSaverProcess;
-    QByteArray standardError() override { return saver.standardError(); }
-};
 
 class XvfbDisplay : public TestDisplay
 {
@@ -65,10 +56,6 @@ private:
 
 namespace driverrun {
 
-QString saverName() { return QStringLiteral("Linux"); }
-QString windowClass() { return QStringLiteral("Blobmere"); }
-void setUp() {}
-void tearDown() {}
 
 std::unique_ptr<TestDisplay> display(const QList<QSize> &sizes)
 {
@@ -99,11 +86,10 @@ void pressEscapeIn(XSession &x, const XWindow &window, const QString &)
     x.tapKey("Escape");
 }
 
-std::unique_ptr<DriverRun> start(const QStringList &arguments, const QString &displayName,
-                                 const QStringList &environment, const QString &dataHome)
+std::unique_ptr<SaverProcess> start(const QStringList &arguments, const QString &displayName,
+                                    const QStringList &environment, const QString &dataHome)
 {
-    return std::unique_ptr<DriverRun>(new LinuxDriverRun(
-        arguments, displayName, QStringList(environment) << QStringLiteral("XDG_DATA_HOME=") + dataHome));
+    return startSaver(arguments, displayName, QStringList(environment) << QStringLiteral("XDG_DATA_HOME=") + dataHome);
 }
 
 QString shaderLogPath(const QString &dataHome)

@@ -6,26 +6,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-// Show mode of the saver under test, started on the test's display: the
-// Linux build as a child process (showrun_linux.cpp), or the Windows build
-// under wine (tests/win32/showrun_wine.cpp), whichever the test program
-// links. One table of cases then serves both.
-class ShowRun : public SaverProcess
-{
-public:
-    // The process whose CPU time is read; 0 under wine.
-    virtual qint64 processId() const = 0;
-};
-
+// Show mode of the saver under test, started on the test's display, and
+// what its table needs to know of the build: the Linux build's
+// (showrun_linux.cpp) or the Windows build's under wine
+// (tests/win32/showrun_wine.cpp), whichever the test program links. One
+// table of cases then serves both.
 namespace showrun {
-
-// Which build runs: "Linux" or "Windows under wine".
-QString saverName();
-
-// The WM_CLASS class of the saver's top-level windows.
-QString windowClass();
 
 // Whether environment set here reaches the saver's Qt (wine passes no QT_*
 // variable on to Windows programs), and with it QT_XCB_GL_INTEGRATION=none.
@@ -41,11 +27,7 @@ bool cpuTimeIsTheSavers();
 // the messages Windows would send.
 void monitorsChanged();
 
-// Before the first run and after the last: wine keeps a server per prefix.
-void setUp();
-void tearDown();
-
-std::unique_ptr<ShowRun> start(const QStringList &environment = {});
+std::unique_ptr<SaverProcess> start(const QStringList &environment = {});
 
 } // namespace showrun
 

@@ -49,7 +49,7 @@ bool saysCannotDraw(const QByteArray &errors, const char *missing)
 
 // Whether the run ends by itself within 20 s, with code 0 and no crash;
 // otherwise says how it ended and what it wrote on standard error.
-bool endsWithZero(DriverRun &saver)
+bool endsWithZero(SaverProcess &saver)
 {
     if (!saver.waitForExit(20000)) {
         qWarning("still running");
@@ -83,7 +83,7 @@ class TestDrivers : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { driverrun::tearDown(); }
+    void cleanupTestCase() { saverprocess::tearDown(); }
     void showOnTwoScreens_data() { table(); }
     void showOnTwoScreens();
     void preview_data() { table(); }
@@ -94,7 +94,7 @@ private slots:
 private:
     void table();
     QStringList environmentOf(QStringList environment) const;
-    std::unique_ptr<DriverRun> start(const QStringList &arguments, const QString &displayName,
+    std::unique_ptr<SaverProcess> start(const QStringList &arguments, const QString &displayName,
                                      const QStringList &environment) const;
 
     QTemporaryDir shaders;   // MESA_SHADER_READ_PATH: the scene's source replaced
@@ -116,7 +116,7 @@ QStringList TestDrivers::environmentOf(QStringList environment) const
     return environment;
 }
 
-std::unique_ptr<DriverRun> TestDrivers::start(const QStringList &arguments, const QString &displayName,
+std::unique_ptr<SaverProcess> TestDrivers::start(const QStringList &arguments, const QString &displayName,
                                               const QStringList &environment) const
 {
     return driverrun::start(arguments, displayName, environmentOf(environment), dataHome.path());
@@ -128,14 +128,14 @@ std::unique_ptr<DriverRun> TestDrivers::start(const QStringList &arguments, cons
 // does not compile takes its place, for a driver whose compiler rejects it.
 void TestDrivers::initTestCase()
 {
-    qInfo("the saver: %s", qPrintable(driverrun::saverName()));
-    driverrun::setUp();
+    qInfo("the saver: %s", qPrintable(saverprocess::saverName()));
+    saverprocess::setUp();
     QVERIFY(shaders.isValid() && dataHome.isValid());
     QTemporaryDir dumped;
     QString sceneSource;
     {
         const std::unique_ptr<TestDisplay> screens = driverrun::display({ QSize(160, 120) });
-        const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/s") }, screens->name(),
+        const std::unique_ptr<SaverProcess> saver = start({ QStringLiteral("/s") }, screens->name(),
                                                        { QStringLiteral("MESA_SHADER_DUMP_PATH=") + dumped.path() });
         QDeadlineTimer deadline(20000);
         while (sceneSource.isEmpty() && !deadline.hasExpired()) {
@@ -171,8 +171,8 @@ void TestDrivers::showOnTwoScreens()
     for (const ScreenPlace &screen : screens)
         desktops.append(x.createWindow(screen.rect, screen.xScreen, hostColour));
 
-    const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/s") }, display->name(), environment);
-    QTRY_COMPARE_WITH_TIMEOUT(x.topLevelWindows(driverrun::windowClass()).size(), screens.size(), 30000);
+    const std::unique_ptr<SaverProcess> saver = start({ QStringLiteral("/s") }, display->name(), environment);
+    QTRY_COMPARE_WITH_TIMEOUT(x.topLevelWindows(saverprocess::windowClass()).size(), screens.size(), 30000);
     for (const ScreenPlace &screen : screens) {
         const QByteArray where = "screen at " + QByteArray::number(screen.rect.x()) + " of X screen "
             + QByteArray::number(screen.xScreen);
@@ -219,7 +219,7 @@ void TestDrivers::preview()
     const std::unique_ptr<PreviewHost> host = driverrun::previewHost(x, display->name());
     QVERIFY2(!host->handle().isEmpty(), "no preview host");
 
-    const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/p"), host->handle() },
+    const std::unique_ptr<SaverProcess> saver = start({ QStringLiteral("/p"), host->handle() },
                                                    display->name(), environment);
     QTRY_VERIFY_WITH_TIMEOUT(host->holdsSaverWindow(), 30000);
     if (missing.isEmpty()) {
@@ -251,11 +251,11 @@ void TestDrivers::configure()
     const std::unique_ptr<TestDisplay> display = driverrun::display({ QSize(1024, 768) });
     XSession x(display->name());
 
-    const std::unique_ptr<DriverRun> saver = start({ QStringLiteral("/c") }, display->name(), environment);
+    const std::unique_ptr<SaverProcess> saver = start({ QStringLiteral("/c") }, display->name(), environment);
     XWindow settings;
     QDeadlineTimer deadline(30000);
     while (!settings.id && !deadline.hasExpired()) {
-        for (const XWindow &window : x.topLevelWindows(driverrun::windowClass())) {
+        for (const XWindow &window : x.topLevelWindows(saverprocess::windowClass())) {
             if (window.title == QLatin1String("Settings"))
                 settings = window;
         }

@@ -85,8 +85,8 @@ void TestMonitors::initTestCase()
     QCOMPARE(monitors.at(1).left(), monitors.at(0).right() + 1);   // side by side
     // DUMMY1 can take DUMMY0's mode too.
     QVERIFY(xrandr(QStringLiteral("--addmode DUMMY1 blobmere-800x600")));
-    qInfo("the saver: %s", qPrintable(showrun::saverName()));
-    showrun::setUp();
+    qInfo("the saver: %s", qPrintable(saverprocess::saverName()));
+    saverprocess::setUp();
 }
 
 void TestMonitors::init()
@@ -98,7 +98,7 @@ void TestMonitors::init()
 void TestMonitors::cleanupTestCase()
 {
     xrandr(bothMonitors);
-    showrun::tearDown();
+    saverprocess::tearDown();
 }
 
 // True when each monitor has one full-screen saver window of its size and
@@ -107,7 +107,7 @@ void TestMonitors::cleanupTestCase()
 bool TestMonitors::covers(XSession &x, const QList<QRect> &monitors, bool opengl, QString *why)
 {
     QList<QRect> windows;
-    for (const XWindow &window : x.topLevelWindows(showrun::windowClass()))
+    for (const XWindow &window : x.topLevelWindows(saverprocess::windowClass()))
         windows.append(window.geometry);
     std::sort(windows.begin(), windows.end(),
               [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
@@ -172,7 +172,7 @@ void TestMonitors::followsTheMonitors()
     QStringList environment;
     if (!opengl)
         environment.append(QStringLiteral("QT_XCB_GL_INTEGRATION=none"));
-    const std::unique_ptr<ShowRun> saver = showrun::start(environment);
+    const std::unique_ptr<SaverProcess> saver = showrun::start(environment);
     QString why;
     QTRY_VERIFY2_WITH_TIMEOUT(covers(x, activeMonitors(), opengl, &why), qPrintable(why), 60000);
 
@@ -206,19 +206,19 @@ void TestMonitors::drawsNothingUnseen()
     XSession x;
     QVERIFY(x.isOpen());
     const QList<QRect> monitors = activeMonitors();
-    const std::unique_ptr<ShowRun> saver = showrun::start();
+    const std::unique_ptr<SaverProcess> saver = showrun::start();
     QString why;
     QTRY_VERIFY2_WITH_TIMEOUT(covers(x, monitors, true, &why), qPrintable(why), 30000);
     const qint64 pid = saver->processId();
     const qint64 ticksSeen = cputime::ticksOver(pid, 5000);
 
     QList<unsigned long> windows;
-    for (const XWindow &window : x.topLevelWindows(showrun::windowClass()))
+    for (const XWindow &window : x.topLevelWindows(saverprocess::windowClass()))
         windows.append(window.id);
     for (const unsigned long window : windows)
         XUnmapWindow(x.handle(), window);
     x.sync();
-    QTRY_VERIFY_WITH_TIMEOUT(x.topLevelWindows(showrun::windowClass()).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.topLevelWindows(saverprocess::windowClass()).isEmpty(), 10000);
     // A frame already under way may still finish.
     cputime::waitForRest(pid, 1000);
     const qint64 ticksUnseen = cputime::ticksOver(pid, 5000);

@@ -1,6 +1,5 @@
 #include "saver/driverrun.h"
 
-#include "saverprocess_wine.h"
 #include "winetest.h"
 
 #include "common/scenepixels.h"
@@ -14,13 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-class WineDriverRun : public WineSaverProcess<DriverRun>
-{
-public:
-    using WineSaverProcess::WineSaverProcess;
-    QByteArray standardError() override { return saver.standardError(); }
-};
 
 // The monitors of the display the test runs on (tools/with-dummy-monitors.sh),
 // as Qt sees them, left to right, all on its one X screen.
@@ -98,11 +90,6 @@ private:
 
 namespace driverrun {
 
-QString saverName() { return QStringLiteral("Windows under wine"); }
-QString windowClass() { return QStringLiteral("blobmere.scr"); }
-void setUp() { restartWineServer(); }
-void tearDown() { restartWineServer(); }
-
 std::unique_ptr<TestDisplay> display(const QList<QSize> &)
 {
     return std::unique_ptr<TestDisplay>(new DisplayMonitors);
@@ -140,12 +127,11 @@ void pressEscapeIn(XSession &, const XWindow &window, const QString &displayName
 // lacks, through a null pointer, inside wine. Windows' own Direct3D needs no
 // OpenGL, so wine is told to make its Direct3D without it, as on a machine
 // whose display adapter offers Direct3D and only the generic OpenGL.
-std::unique_ptr<DriverRun> start(const QStringList &arguments, const QString &displayName,
-                                 const QStringList &environment, const QString &dataHome)
+std::unique_ptr<SaverProcess> start(const QStringList &arguments, const QString &displayName,
+                                    const QStringList &environment, const QString &dataHome)
 {
     QFile::remove(shaderLogPath(dataHome));
-    return std::unique_ptr<DriverRun>(new WineDriverRun(
-        arguments, displayName, QStringList(environment) << QStringLiteral("WINE_D3D_CONFIG=renderer=no3d")));
+    return startSaver(arguments, displayName, QStringList(environment) << QStringLiteral("WINE_D3D_CONFIG=renderer=no3d"));
 }
 
 // %LOCALAPPDATA% in the tests' wine prefix, which wine sets itself.

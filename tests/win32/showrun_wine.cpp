@@ -1,27 +1,11 @@
 #include "saver/showrun.h"
 
-#include "saverprocess_wine.h"
 #include "winetest.h"
-
-namespace {
-
-class WineShowRun : public WineSaverProcess<ShowRun>
-{
-public:
-    WineShowRun() : WineSaverProcess({ QStringLiteral("/s") }, QString(), {}) {}
-    qint64 processId() const override { return 0; }
-};
-
-} // namespace
 
 namespace showrun {
 
-QString saverName() { return QStringLiteral("Windows under wine"); }
-QString windowClass() { return QStringLiteral("blobmere.scr"); }
 bool takesQtEnvironment() { return false; }
 bool cpuTimeIsTheSavers() { return false; }
-void setUp() { restartWineServer(); }
-void tearDown() { restartWineServer(); }
 
 void monitorsChanged()
 {
@@ -30,9 +14,10 @@ void monitorsChanged()
         qWarning("the display-change messages were not delivered");
 }
 
-std::unique_ptr<ShowRun> start(const QStringList &)
+// Wine passes no QT_* variable on, and the table sets no other.
+std::unique_ptr<SaverProcess> start(const QStringList &)
 {
-    return std::unique_ptr<ShowRun>(new WineShowRun);
+    return startSaver({ QStringLiteral("/s") }, QString(), {});
 }
 
 } // namespace showrun
