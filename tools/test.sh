@@ -187,9 +187,9 @@ wait_for_checks() {
     grep -q '^check-reproducible: status 0,' "$checks_log" || failed+=(check-reproducible)
 }
 # side_by_side NAME DIR... -- [CTEST OPTION...]: the DIRs' tests, their CTest
-# runs side by side; each build's log once all have ended.
+# runs side by side.
 side_by_side() {
-    local name=$1 dirs=() pids=() lines=() i dir start=$SECONDS
+    local name=$1 dirs=() pids=() i dir start=$SECONDS
     shift
     while [ "$1" != -- ]; do dirs+=("$1"); shift; done
     shift
@@ -198,7 +198,6 @@ side_by_side() {
         echo "    $dir/'s tests that need processors of their own on $(tr , ' ' <<<"${cores_of[$dir]}")"
     done
     for dir in "${dirs[@]}"; do
-        lines+=($(cat "$top/$dir/ctest.log" 2>/dev/null | wc -l))
         if [ "$dir" = build ]; then
             run_tests "$dir" "${package_test[@]}" "$@" >/dev/null &
         else
@@ -211,10 +210,6 @@ side_by_side() {
         wait "${pids[$i]}" || failed+=("${dirs[$i]}")
     done
     running=()
-    for i in "${!dirs[@]}"; do
-        echo "--- ${dirs[$i]}/"
-        tail -n +$((lines[i] + 1)) "$top/${dirs[$i]}/ctest.log"
-    done
     timings+=("$(printf '%-22s %5d s' "$name" $((SECONDS - start)))")
 }
 rm -f "$top"/build*/ctest.log "$top"/build*/ctest-output.log
@@ -239,6 +234,10 @@ else
         done
     fi
 fi
+for dir in "${builds[@]}"; do
+    echo "--- $dir/"
+    cat "$top/$dir/ctest.log"
+done
 cores_of=()
 phase "tests build/ package" run_tests build --tests-regex '^tst_debpackage$' \
     || [[ " ${failed[*]} " == *" build "* ]] || failed+=(build)
