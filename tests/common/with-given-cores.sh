@@ -7,8 +7,8 @@
 # "cores" of its resource specification, processor numbers each with one
 # slot (tests/corespec.cmake), in CTEST_RESOURCE_GROUP_* variables, and the
 # command runs on those alone (taskset), so that no other test of that run
-# shares them. Without them (a test that asks for none) it runs where it was
-# started.
+# shares them, and ahead of other work there (below). Without them (a test
+# that asks for none) it runs where it was started, as it was.
 #
 # BLOBMERE_TEST_ARGS: further arguments for the test program, words as the
 # shell splits them, e.g. BLOBMERE_TEST_ARGS="'followsTheMonitors:a monitor
@@ -44,7 +44,12 @@ while [ "$group" -lt "${CTEST_RESOURCE_GROUP_COUNT:-0}" ]; do
     group=$((group + 1))
 done
 
-if [ -n "$cores" ]; then
-    exec taskset --cpu-list "$cores" "$@"
+if [ -z "$cores" ]; then
+    exec "$@"
 fi
-exec "$@"
+# On its processors the test also comes before whatever else the machine
+# runs there (other users' work, a build): it runs in a session of its own,
+# which the kernel schedules as a group of its own (autogroup), ranked up to
+# nice -10 where that may be set (as root; elsewhere it stays at 0).
+exec setsid --wait sh -c 'echo -10 >/proc/self/autogroup 2>/dev/null; exec taskset --cpu-list "$0" "$@"' \
+    "$cores" "$@"

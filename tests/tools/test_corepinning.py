@@ -35,6 +35,7 @@ def listed(text):
 # it did.
 TEST_SCRIPT = """
 grep Cpus_allowed_list: /proc/self/status | cut -f2 >"$1.cores"
+cat /proc/self/autogroup >"$1.group"
 touch "$1.started"
 i=0
 while [ ! -e "$2.started" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
@@ -76,6 +77,12 @@ class CorePinning(unittest.TestCase):
         with open(os.path.join(self.folder, name + ".cores")) as file:
             return listed(file.read().strip())
 
+    def group_of(self, name):
+        """The scheduling group the test ran in, and its niceness."""
+        with open(os.path.join(self.folder, name + ".group")) as file:
+            group, _, nice = file.read().split()
+        return group, int(nice)
+
     def met(self, name):
         return os.path.exists(os.path.join(self.folder, name + ".met"))
 
@@ -91,8 +98,15 @@ class CorePinning(unittest.TestCase):
         else:
             # One after the other: the first waited for the second in vain.
             self.assertFalse(self.met("first") and self.met("second"))
-        # A test that asked for none runs where CTest runs.
+        # A test that asked for none runs where CTest runs, as CTest does.
         self.assertEqual(self.cores_of("plain"), set(ctest_cores))
+        # One that got processors comes first on them: a scheduling group
+        # of its own, ranked up where this may (as root).
+        plain_group, plain_nice = self.group_of("plain")
+        for name in ("first", "second"):
+            group, nice = self.group_of(name)
+            self.assertNotEqual(group, plain_group)
+            self.assertEqual(nice, -10 if os.geteuid() == 0 else 0)
 
     def test_given_specification(self):
         """The test command's: processors set aside, CTest elsewhere."""
