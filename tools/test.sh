@@ -130,7 +130,7 @@ checks() {
 }
 # A session of its own is a scheduling group of its own where the kernel
 # groups by session (autogroup): its niceness is said there too.
-pin setsid nice -n 19 bash -c "echo 19 >/proc/self/autogroup 2>/dev/null
+taskset --cpu-list "$shared" setsid nice -n 19 bash -c "echo 19 >/proc/self/autogroup 2>/dev/null
     $(declare -f checks); top='$top' cleanroom_debs='$cleanroom_debs'; checks" >"$checks_log" 2>&1 &
 checks=$!
 # end_tree PID: ends PID and every process below it. Each is stopped before
