@@ -32,7 +32,9 @@
 # processors. Ends with how long each phase took.
 #
 # BLOBMERE_TEST_JOBS: how many tests of one build run at once besides those
-# on processors of their own (3; docs/building.md says how it was chosen).
+# on processors of their own: three where five processors or more are left
+# to them (docs/building.md says how it was chosen), fewer on fewer, one on
+# two.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -216,7 +218,8 @@ rm -f "$top"/build*/ctest.log "$top"/build*/ctest-output.log
 # The package test reads the package that the reproducibility check leaves
 # in build-deb/: it runs once the checks are done.
 package_test=(--exclude-regex '^tst_debpackage$')
-jobs=${BLOBMERE_TEST_JOBS:-3}
+jobs=$(( $(tr -cd , <<<"$shared" | wc -c) + 1 ))
+jobs=${BLOBMERE_TEST_JOBS:-$(( jobs >= 5 ? 3 : jobs >= 4 ? 2 : 1 ))}
 if $beside; then
     side_by_side tests "${builds[@]}" --
     wait_for_checks
