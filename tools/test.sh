@@ -27,9 +27,9 @@
 # (RESOURCE_GROUPS, blobmere_runs_alone in tests/CMakeLists.txt). Each
 # build's CTest run is given a resource specification of processors set
 # aside for it (tests/corespec.cmake) and everything else runs on the
-# others. A machine with too few processors to set a pair aside for each
-# build runs those tests once the rest and the checks are done, on all its
-# processors. Ends with how long each phase took.
+# others. On a machine with too few processors to set a pair aside for each
+# build, those tests run on all of them, one after another, beside the rest
+# and ahead of it. Ends with how long each phase took.
 #
 # BLOBMERE_TEST_JOBS: how many tests of one build run at once besides those
 # on processors of their own: three where five processors or more are left
@@ -78,10 +78,10 @@ wait "$chroot" || true
 sed 's/^/  /' "$chroot_log"
 
 # Where the tests run. Processors are set aside in pairs for the tests
-# that need their own, leaving four or more to everything else, and at most
-# five pairs (the longest of those tests then bounds the run). Each Linux
-# build gets one; build/, which has five such tests (the others two), the
-# rest.
+# that need their own, leaving four or more to everything else (two where
+# that leaves a pair for each build) and at most five pairs (the longest of
+# those tests then bounds the run). Each Linux build gets one; build/, which
+# has five such tests (the others two), the rest.
 cpus=()
 for range in $(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr , ' '); do
     cpus+=($(seq "${range%-*}" "${range#*-}"))
@@ -100,9 +100,10 @@ deal() {
     done
 }
 pairs=$(( (${#cpus[@]} - 4) / 2 ))
+[ "$pairs" -ge ${#alone_builds[@]} ] || pairs=${#alone_builds[@]}
 [ "$pairs" -le 5 ] || pairs=5
 beside=false
-if [ "$pairs" -gt 0 ] && deal "${cpus[@]:0:2 * pairs}"; then
+if [ $(( ${#cpus[@]} - 2 * pairs )) -ge 2 ] && deal "${cpus[@]:0:2 * pairs}"; then
     beside=true
     shared=$(IFS=,; echo "${cpus[*]:2 * pairs}")
 else
@@ -160,7 +161,7 @@ builds=(build build-windows build-qt5 build-asan)
 # as its resource specification. CTest's output goes to DIR/ctest.log,
 # every test's whole output to DIR/ctest-output.log.
 run_tests() {
-    local dir=$1 leave=${LEAVE:-} spec=() own=0 status=0
+    local dir=$1 leave=${LEAVE:-} log=$top/$1/${LOG:-ctest.log} spec=() own=0 status=0
     shift
     [ "$dir" != build-asan ] || leave="$leave${leave:+|}installed"
     if [ -n "${cores_of[$dir]:-}" ]; then
@@ -170,7 +171,7 @@ run_tests() {
     fi
     # Each test given processors of its own is one more at once.
     (cd "$top/$dir" && pin ctest --output-on-failure --timeout 600 --parallel $((jobs + own)) \
-        "${spec[@]}" ${leave:+--label-exclude "^($leave)\$"} "$@") 2>&1 | tee -a "$top/$dir/ctest.log" \
+        "${spec[@]}" ${leave:+--label-exclude "^($leave)\$"} "$@") 2>&1 | tee -a "$log" \
         || status=$?
     cat "$top/$dir/Testing/Temporary/LastTest.log" >>"$top/$dir/ctest-output.log" 2>/dev/null || true
     return $status
@@ -191,7 +192,7 @@ wait_for_checks() {
 # side_by_side NAME DIR... -- [CTEST OPTION...]: the DIRs' tests, their CTest
 # runs side by side.
 side_by_side() {
-    local name=$1 dirs=() pids=() i dir start=$SECONDS
+    local name=$1 dirs=() pids=() i dir start=$SECONDS before=("${running[@]}")
     shift
     while [ "$1" != -- ]; do dirs+=("$1"); shift; done
     shift
@@ -211,10 +212,10 @@ side_by_side() {
     for i in "${!dirs[@]}"; do
         wait "${pids[$i]}" || failed+=("${dirs[$i]}")
     done
-    running=()
+    running=("${before[@]}")
     timings+=("$(printf '%-22s %5d s' "$name" $((SECONDS - start)))")
 }
-rm -f "$top"/build*/ctest.log "$top"/build*/ctest-output.log
+rm -f "$top"/build*/ctest.log "$top"/build*/ctest-alone.log "$top"/build*/ctest-output.log
 # The package test reads the package that the reproducibility check leaves
 # in build-deb/: it runs once the checks are done.
 package_test=(--exclude-regex '^tst_debpackage$')
@@ -224,22 +225,31 @@ if $beside; then
     side_by_side tests "${builds[@]}" --
     wait_for_checks
 else
-    LEAVE=alone side_by_side tests "${builds[@]}" --
-    wait_for_checks
-    # Now with nothing else running, on every processor: side by side where
-    # each build can have a pair, else one build after another.
-    if deal "${cpus[@]}"; then
-        side_by_side "tests labelled alone" "${alone_builds[@]}" -- --label-regex '^alone$'
-    else
+    # Too few processors for a pair of each build's: the tests labelled
+    # alone run on all of them, one build's after another, beside all the
+    # rest and ahead of it (tests/common/with-given-cores.sh), with all they
+    # print (-V: their figures) in BUILD/ctest-alone.log. (That CTest run
+    # and the other in one build folder share its Testing/Temporary/, so
+    # BUILD/ctest-output.log may hold their tests' output interleaved.)
+    (
         for dir in "${alone_builds[@]}"; do
             cores_of=([$dir]=$shared)
-            side_by_side "tests labelled alone $dir/" "$dir" -- --label-regex '^alone$'
+            LOG=ctest-alone.log run_tests "$dir" -V --label-regex '^alone$' >/dev/null || status=1
         done
-    fi
+        exit "${status:-0}"
+    ) &
+    alone=$!
+    running+=("$alone")
+    start=$SECONDS
+    LEAVE=alone side_by_side tests "${builds[@]}" --
+    wait "$alone" || failed+=(alone)
+    timings+=("$(printf '%-22s %5d s' "tests labelled alone" $((SECONDS - start)))")
+    running=()
+    wait_for_checks
 fi
 for dir in "${builds[@]}"; do
     echo "--- $dir/"
-    cat "$top/$dir/ctest.log"
+    cat "$top/$dir/ctest.log" "$top/$dir/ctest-alone.log" 2>/dev/null
 done
 cores_of=()
 phase "tests build/ package" run_tests build --tests-regex '^tst_debpackage$' \
