@@ -181,6 +181,13 @@ run_tests() {
 wait_for_checks() {
     local start=$SECONDS
     echo "=== checks (beside the tests)"
+    # With the tests done, nothing of ours is left for them to yield to: they
+    # go on on every processor, at the ordinary priority where that may be
+    # set (as root).
+    echo 0 >"/proc/$checks/autogroup" 2>/dev/null || true
+    for pid in $(ps -o pid= -s "$checks" 2>/dev/null); do
+        taskset --all-tasks --pid --cpu-list "$(IFS=,; echo "${cpus[*]}")" "$pid" >/dev/null 2>&1 || true
+    done
     wait "$checks" || true
     cat "$checks_log"
     timings+=("$(printf '%-22s %5d s more' "checks" $((SECONDS - start)))")
