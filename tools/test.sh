@@ -33,8 +33,8 @@
 #
 # BLOBMERE_TEST_JOBS: how many tests of one build run at once besides those
 # on processors of their own: three where five processors or more are left
-# to them (docs/building.md says how it was chosen), fewer on fewer, one on
-# two.
+# to them (twelve tests on five: the four builds' tests end within the
+# longest of those on their pairs), fewer on fewer, one on two.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
