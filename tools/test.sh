@@ -256,7 +256,9 @@ else
 fi
 for dir in "${builds[@]}"; do
     echo "--- $dir/"
-    cat "$top/$dir/ctest.log" "$top/$dir/ctest-alone.log" 2>/dev/null
+    for log in "$top/$dir/ctest.log" "$top/$dir/ctest-alone.log"; do
+        [ ! -e "$log" ] || cat "$log"
+    done
 done
 cores_of=()
 phase "tests build/ package" run_tests build --tests-regex '^tst_debpackage$' \
