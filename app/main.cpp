@@ -9,6 +9,7 @@
 #include "platform/phasetrace.h"
 #include "platform/powersource.h"
 #include "platform/qtcompat.h"
+#include "platform/sessionbus.h"
 #include "render/framepace.h"
 #include "render/openglcheck.h"
 #include "saver/qtpreview.h"
@@ -117,6 +118,8 @@ int main(int argc, char **argv)
     const QStringList startArguments = commandLine(argc, argv);
     if (!chooseQtPlatform(startArguments))
         return ExitNoHostWindow;
+    if (!showsDialogs(startArguments, hostwindow::hostsFollowXScreenSaver()))
+        sessionbus::startNone();
     qtcompat::useWholeScreenScaleFactors();
     const phasetrace::MarkAtEnd applicationEnd("application destroyed");
     QApplication application(argc, argv);

@@ -1,5 +1,7 @@
 #include "app/mode.h"
 
+#include "app/xscreensaver.h"
+
 #include <QStringList>
 
 Mode selectMode(const QStringList &arguments)
@@ -13,4 +15,11 @@ Mode selectMode(const QStringList &arguments)
     if (selector == QLatin1Char('s'))
         return Mode::Show;
     return Mode::Configure;
+}
+
+bool showsDialogs(const QStringList &arguments, bool hostsFollowXScreenSaver)
+{
+    if (hostsFollowXScreenSaver && isXScreenSaverCommandLine(arguments))
+        return false;
+    return selectMode(arguments) == Mode::Configure;
 }

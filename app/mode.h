@@ -16,4 +16,9 @@ enum ExitCode { ExitNoScreen = 1, ExitNoHostWindow = 2, ExitDisplayLost = 3 };
 // no argument at all configures.
 Mode selectMode(const QStringList &arguments);
 
+// True when the run shows the dialogs, configure mode: the only run with
+// words to read. XScreenSaver's command lines (--root, --window-id), where
+// hostsFollowXScreenSaver, are previews.
+bool showsDialogs(const QStringList &arguments, bool hostsFollowXScreenSaver);
+
 #endif // MODE_H

@@ -54,6 +54,35 @@ private slots:
         // letter: none of these may be taken for one.
         QVERIFY(!isXScreenSaverCommandLine(arguments));
     }
+
+    // Only configure mode has words for a screen reader, and so a use for
+    // D-Bus's session bus; XScreenSaver's command lines are previews where
+    // hosts follow XScreenSaver, and configure mode on Windows.
+    void showsDialogs_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("hostsFollowXScreenSaver");
+        QTest::addColumn<bool>("dialogs");
+
+        const QString exe = QStringLiteral("Blobmere.scr");
+        QTest::newRow("no argument") << QStringList{ exe } << true << true;
+        QTest::newRow("/c:1234") << QStringList{ exe, "/c:1234" } << true << true;
+        QTest::newRow("/s") << QStringList{ exe, "/s" } << true << false;
+        QTest::newRow("/p 1234") << QStringList{ exe, "/p", "1234" } << true << false;
+        QTest::newRow("/p without handle") << QStringList{ exe, "/p" } << false << false;
+        QTest::newRow("--root") << QStringList{ exe, "--root" } << true << false;
+        QTest::newRow("-window-id 5") << QStringList{ exe, "-window-id", "5" } << true << false;
+        QTest::newRow("--root on Windows") << QStringList{ exe, "--root" } << false << true;
+        QTest::newRow("/c then --root") << QStringList{ exe, "/c", "--root" } << true << true;
+    }
+
+    void showsDialogs()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, hostsFollowXScreenSaver);
+        QFETCH(bool, dialogs);
+        QCOMPARE(::showsDialogs(arguments, hostsFollowXScreenSaver), dialogs);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMode)
