@@ -1,5 +1,7 @@
 #include "dialogs/linklabel.h"
 
+#include <QFocusEvent>
+
 LinkLabel::LinkLabel(const QString &href, const QString &text, QWidget *parent)
     : QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(href, text), parent)
 {
@@ -11,8 +13,11 @@ LinkLabel::LinkLabel(const QString &href, const QString &text, QWidget *parent)
 void LinkLabel::focusInEvent(QFocusEvent *event)
 {
     QLabel::focusInEvent(event);
-    // QLabel's own step to its next link, from none: the one link.
-    if (!hasSelectedText())
+    // Come to by Tab or Shift+Tab: QLabel's own step to its next link, from
+    // none, picks the one link. A label that has the focus as its window
+    // opens leaves Enter to the dialog's default button.
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byKeyboard && !hasSelectedText())
         QLabel::focusNextPrevChild(true);
 }
 

@@ -4,8 +4,8 @@
 #include <QLabel>
 
 // A label that is one link, opened in the system's web browser: a single
-// stop for Tab and Shift+Tab, with its link picked out as the focus comes,
-// so that Enter opens it. A plain QLabel takes a Tab of its own to pick
+// stop for Tab and Shift+Tab, with its link picked out as Tab or Shift+Tab
+// comes to it, so that Enter opens it. A plain QLabel takes a Tab of its own to pick
 // its link out, and Shift+Tab never leaves it once the link is picked:
 // it picks the same link again, a trap for whoever has only the keyboard.
 class LinkLabel : public QLabel

@@ -173,6 +173,8 @@ private slots:
 
         QLabel *tune = linkLabel(&settings, QStringLiteral("Recommended tune"));
         QVERIFY(tune);
+        // As the dialog opens no link is picked out: Enter is OK's.
+        QVERIFY(!tune->hasSelectedText());
         QCOMPARE(nameOf(tune), QStringLiteral("Recommended tune"));
         QCOMPARE(nameOf(aboutButtonOf(&settings)), aboutName);
         QVERIFY(!nameOf(okButtonOf(&settings)).isEmpty());
