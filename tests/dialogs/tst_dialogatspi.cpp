@@ -1,5 +1,6 @@
 #include "common/childprocess.h"
 #include "common/saverrun.h"
+#include "common/xsession.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -10,6 +11,8 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <csignal>
 #include <unistd.h>
 
@@ -63,6 +66,25 @@ QStringList focusableNames(const QList<QJsonObject> &window)
     return names;
 }
 
+// The accessibility bus's address as at-spi's launcher publishes it on the
+// X root window, where Qt 5's bridge reads it as it starts; empty until then.
+QByteArray publishedBus(XSession &x)
+{
+    const Atom property = XInternAtom(x.handle(), "AT_SPI_BUS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    QByteArray address;
+    if (XGetWindowProperty(x.handle(), DefaultRootWindow(x.handle()), property, 0, 4096, False, XA_STRING, &type,
+                           &format, &count, &after, &data) == Success && data) {
+        address = QByteArray(reinterpret_cast<const char *>(data), int(count));
+        XFree(data);
+    }
+    return address;
+}
+
 QJsonObject firstWithRole(const QList<QJsonObject> &window, const QString &role)
 {
     for (const QJsonObject &node : window) {
@@ -108,6 +130,14 @@ private slots:
         launcher.setProcessEnvironment(environment);
         launcher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), { QStringLiteral("--launch-immediately") });
         QVERIFY(launcher.waitForStarted(10000));
+        // Qt 5's bridge, told at its start that a screen reader listens,
+        // registers at once, on the connection it has then: the one to the
+        // bus published on the root window, as in an X session; otherwise it
+        // asks the session bus, too late, and is never seen. The test's
+        // connection keeps the X server from resetting, which would take the
+        // property away with the launcher's.
+        QVERIFY(x.isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!publishedBus(x).isEmpty(), 10000);
     }
 
     void cleanupTestCase()
@@ -199,6 +229,7 @@ private slots:
     }
 
 private:
+    XSession x;
     QTemporaryDir home;
     QByteArray mark;
     ChildProcess bus;
