@@ -23,6 +23,10 @@ SetCompressor /SOLID lzma
 SetDateSave off
 RequestExecutionLevel admin
 ManifestSupportedOS all
+; The common controls of version 6, from Windows' side-by-side store: a
+; COMCTL32.dll beside the downloaded installer is not taken for them. (NSIS
+; itself restricts its later loads to the system folder.)
+XPStyle on
 
 !include LogicLib.nsh
 !include x64.nsh
