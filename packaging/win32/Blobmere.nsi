@@ -1,6 +1,8 @@
 ; The Windows installer of Blobmere, made with makensis on Linux by the
 ; Windows build (packaging/win32/CMakeLists.txt passes VERSION, SCR, LICENCES
-; and OUTFILE). It puts Blobmere.scr into the 64-bit system folder, where the
+; and OUTFILE, and SIGN: the signing helper, tools/sign-windows.sh, which
+; signs the uninstaller before it is packed and the installer once it is
+; written when a certificate is given, and does nothing otherwise). It puts Blobmere.scr into the 64-bit system folder, where the
 ; Screen Saver Settings list it, and beside the uninstaller the licences that
 ; go with it: Blobmere's, the notice of the shader its scene follows, the
 ; LGPL 3 and GPL 3 of the Qt linked into it, and the notices of the third-
@@ -27,6 +29,11 @@ ManifestSupportedOS all
 ; COMCTL32.dll beside the downloaded installer is not taken for them. (NSIS
 ; itself restricts its later loads to the system folder.)
 XPStyle on
+
+!ifdef SIGN
+!uninstfinalize 'sh "${SIGN}" "%1"' = 0
+!finalize 'sh "${SIGN}" "%1"' = 0
+!endif
 
 !include LogicLib.nsh
 !include x64.nsh
