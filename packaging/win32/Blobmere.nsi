@@ -8,7 +8,8 @@
 ; LGPL 3 and GPL 3 of the Qt linked into it, and the notices of the third-
 ; party code in that Qt (LICENCES/Qt). It writes the "Apps & features" entry
 ; and, when not silent, shows Blobmere's licence first and opens the Screen
-; Saver Settings with Blobmere selected at the end. /S installs and
+; Saver Settings with Blobmere selected (the user's SCRNSAVE.EXE naming it)
+; at the end. /S installs and
 ; uninstalls silently. Its pages speak the user's Windows language where it
 ; is one of Blobmere's, English otherwise.
 ;
@@ -227,8 +228,12 @@ Section "Blobmere"
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 
     ; As right-clicking a .scr and choosing Install does: the Screen Saver
-    ; Settings, Blobmere selected.
+    ; Settings, Blobmere selected. The user's setting names it first, so
+    ; that the settings open on it whatever Windows' InstallScreenSaver does
+    ; with a saver in the system folder. A silent install, an
+    ; administrator's deployment, leaves the user's choice alone.
     ${IfNot} ${Silent}
+        WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "${SAVER}"
         Exec '"$WINDIR\System32\rundll32.exe" desk.cpl,InstallScreenSaver ${SAVER}'
     ${EndIf}
 SectionEnd
