@@ -62,7 +62,7 @@ QDBusMessage scriptingCall(const QString &method, const QVariantList &arguments)
 
 // The script, loaded and run in KWin without waiting for its answers, and
 // unloaded as the application's event loop ends. KWin reads the file only
-// once it runs the script, so the file stays for the process's life; KWin,
+// as it runs the script, so the file stays until KWin has run it; KWin,
 // which may run as another user than a saver started by root, must be able
 // to read it (it holds nothing but this process's id).
 class KWinScript : public QObject
@@ -104,13 +104,20 @@ private:
     }
 
     // Plasma 5 puts a loaded script at /ID, Plasma 6 at /Scripting/ScriptID;
-    // the other path answers that there is no such object.
+    // the other path answers that there is no such object. KWin answers run
+    // once it has read and run the script: the file has done its work.
     void run(int id)
     {
         loaded = true;
-        for (const QString &path : { QStringLiteral("/%1").arg(id), QStringLiteral("/Scripting/Script%1").arg(id) })
-            bus.asyncCall(QDBusMessage::createMethodCall(kwinService, path, QStringLiteral("org.kde.kwin.Script"),
-                                                         QStringLiteral("run")));
+        for (const QString &path : { QStringLiteral("/%1").arg(id), QStringLiteral("/Scripting/Script%1").arg(id) }) {
+            whenAnswered(bus.asyncCall(QDBusMessage::createMethodCall(kwinService, path,
+                                                                      QStringLiteral("org.kde.kwin.Script"),
+                                                                      QStringLiteral("run"))),
+                         [this](const QDBusMessage &reply) {
+                             if (reply.type() == QDBusMessage::ReplyMessage)
+                                 file.remove();
+                         });
+        }
     }
 
     void unload()
