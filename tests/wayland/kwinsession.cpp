@@ -260,6 +260,14 @@ QRgb KWinSession::desktopColour() const
     return qRgb(0, 0, 0);
 }
 
+bool KWinSession::scriptLoaded(const QString &name) const
+{
+    const QDBusMessage answer = bus->call(QDBusMessage::createMethodCall(
+        kwinService, QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"),
+        QStringLiteral("isScriptLoaded")) << name);
+    return answer.type() == QDBusMessage::ReplyMessage && answer.arguments().value(0).toBool();
+}
+
 QList<KWinSession::Window> KWinSession::windows(QString *why) const
 {
     QString failed;

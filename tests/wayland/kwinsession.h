@@ -43,6 +43,8 @@ public:
     // KWin's windows, from a script of the session's; why says what failed
     // when there is no answer.
     QList<Window> windows(QString *why = nullptr) const;
+    // Whether KWin holds a script of that name.
+    bool scriptLoaded(const QString &name) const;
 
 private:
     // One line to the input tool; true once KWin has taken it.

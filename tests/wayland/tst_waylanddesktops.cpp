@@ -6,6 +6,7 @@
 #include "westonsession.h"
 #include "wlpixels.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -151,6 +152,15 @@ void TestWaylandDesktops::showsAndEndsOnAKey()
     QVERIFY(session->pressKey(QStringLiteral("space")));
     QVERIFY2(saver.waitForExit(15000), "a key did not end the show");
     QVERIFY2(endedWell(saver), "the saver did not end with 0 (how it ended is above)");
+    if (desktop == QLatin1String("kwin")) {
+        // What the saver gave KWin is gone with it: its script, and the
+        // script's file (in the temporary folder the saver shares with the
+        // test).
+        QVERIFY2(!static_cast<KWinSession *>(session.get())->scriptLoaded(QStringLiteral("blobmere-show")),
+                 "KWin still holds the saver's script");
+        QVERIFY2(QDir(QDir::tempPath()).entryList({ QStringLiteral("blobmere-kwin-*") }, QDir::Files).isEmpty(),
+                 "the saver left its script's file");
+    }
     QVERIFY(session->stop());
 }
 
