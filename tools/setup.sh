@@ -18,7 +18,7 @@ packages=(
     build-essential debhelper lintian libgl-dev nsis git
     mate-screensaver dbus-daemon python3-dbusmock desktop-file-utils util-linux
     at-spi2-core python3-pyatspi
-    sway grim wtype qt6-wayland qtwayland5 libwayland-dev
+    sway grim wtype qt6-wayland qtwayland5 libwayland-dev kwin-wayland weston plasma-wayland-protocols
     mmdebstrap autopkgtest locales
 )
 
