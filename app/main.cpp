@@ -3,11 +3,14 @@
 #include "app/xscreensaver.h"
 #include "dialogs/qtsettings.h"
 #include "dialogs/translations.h"
+#include "platform/dialogowner.h"
+#include "platform/displayloss.h"
 #include "platform/eventdelivery.h"
 #include "platform/hostwindow.h"
 #include "platform/phasetrace.h"
 #include "platform/powersource.h"
 #include "platform/qtcompat.h"
+#include "platform/sessionbus.h"
 #include "render/framepace.h"
 #include "render/openglcheck.h"
 #include "saver/qtpreview.h"
@@ -82,13 +85,19 @@ int runXScreenSaverHack(const QStringList &arguments)
     return result;
 }
 
-// Command lines that name X windows run on X, whatever session they start
-// in; false, after one line on standard error, when there is no X display.
-bool chooseQtPlatform(int argc, char **argv)
+// The command line before the application object reads it.
+QStringList commandLine(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Command lines that name X windows run on X, whatever session they start
+// in; false, after one line on standard error, when there is no X display.
+bool chooseQtPlatform(const QStringList &arguments)
+{
     const PlatformChoice choice = choosePlatform(arguments, hostwindow::hostsFollowXScreenSaver(),
                                                  qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
     if (!choice.error.isEmpty()) {
@@ -106,11 +115,16 @@ bool chooseQtPlatform(int argc, char **argv)
 int main(int argc, char **argv)
 {
     phasetrace::mark("main");
-    if (!chooseQtPlatform(argc, argv))
+    const displayloss::Watch displayWatch(ExitDisplayLost);
+    const QStringList startArguments = commandLine(argc, argv);
+    if (!chooseQtPlatform(startArguments))
         return ExitNoHostWindow;
+    if (!showsDialogs(startArguments, hostwindow::hostsFollowXScreenSaver()))
+        sessionbus::startNone();
     qtcompat::useWholeScreenScaleFactors();
     const phasetrace::MarkAtEnd applicationEnd("application destroyed");
     QApplication application(argc, argv);
+    displayWatch.applicationMade();
     phasetrace::mark("application");
     // Dialog titles and the X window class show this name, whatever the
     // executable is called: Blobmere.scr, or blobmere among XScreenSaver's hacks.
@@ -147,7 +161,7 @@ int main(int argc, char **argv)
     // Only the dialogs have words to translate.
     const Translations translations(QLocale::system());
     QScopedPointer<QtSettings> settings(new QtSettings(nullptr));
-    settings->show();
+    dialogowner::showOwnedBy(settings.data(), configureOwner(arguments));
     phasetrace::mark("window shown");
     const int result = application.exec();
     phasetrace::mark("loop returned");

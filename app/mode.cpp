@@ -1,5 +1,7 @@
 #include "app/mode.h"
 
+#include "app/xscreensaver.h"
+
 #include <QStringList>
 
 Mode selectMode(const QStringList &arguments)
@@ -13,4 +15,30 @@ Mode selectMode(const QStringList &arguments)
     if (selector == QLatin1Char('s'))
         return Mode::Show;
     return Mode::Configure;
+}
+
+bool showsDialogs(const QStringList &arguments, bool hostsFollowXScreenSaver)
+{
+    if (hostsFollowXScreenSaver && isXScreenSaverCommandLine(arguments))
+        return false;
+    return selectMode(arguments) == Mode::Configure;
+}
+
+std::uintptr_t configureOwner(const QStringList &arguments)
+{
+    if (arguments.size() < 2)
+        return 0;
+    const QString &argument = arguments.at(1);
+    if (argument.size() < 4 || argument.at(2) != QLatin1Char(':'))
+        return 0;
+    const QString digits = argument.mid(3);
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    bool ok = false;
+    const qulonglong handle = digits.toULongLong(&ok, 10);
+    if (!ok || handle == 0 || handle > 0xffffffffULL)
+        return 0;
+    return std::uintptr_t(handle);
 }

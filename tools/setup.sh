@@ -10,14 +10,15 @@ packages=(
     qtbase5-dev libqt5x11extras5-dev qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
     libgl1-mesa-dev libx11-dev libxcb1-dev libxtst-dev libxfixes-dev
     libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick
-    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 python3-pefile
+    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 python3-pefile osslsigncode openssl
     dpkg-dev xz-utils make perl
     file man-db passwd xscreensaver xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     fonts-dejavu-core fonts-wqy-microhei fonts-kacst-one glslang-tools
     qttools5-dev-tools qt6-l10n-tools qttranslations5-l10n qt6-translations-l10n
     build-essential debhelper lintian libgl-dev nsis git
     mate-screensaver dbus-daemon python3-dbusmock desktop-file-utils util-linux
-    sway grim wtype qt6-wayland qtwayland5 libwayland-dev
+    at-spi2-core python3-pyatspi
+    sway grim wtype qt6-wayland qtwayland5 libwayland-dev kwin-wayland weston plasma-wayland-protocols
     mmdebstrap autopkgtest locales
 )
 
