@@ -1,5 +1,7 @@
 #include "app/mode.h"
 
+#include "app/xscreensaver.h"
+
 #include <QStringList>
 
 Mode selectMode(const QStringList &arguments)
@@ -13,4 +15,13 @@ Mode selectMode(const QStringList &arguments)
     if (selector == QLatin1Char('s'))
         return Mode::Show;
     return Mode::Configure;
+}
+
+CommandLine readCommandLine(const QStringList &arguments)
+{
+    CommandLine line;
+    line.arguments = arguments;
+    line.mode = selectMode(arguments);
+    line.xscreensaver = isXScreenSaverCommandLine(arguments);
+    return line;
 }

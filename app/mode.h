@@ -1,7 +1,7 @@
 #ifndef MODE_H
 #define MODE_H
 
-#include <QtContainerFwd>
+#include <QStringList>
 
 enum class Mode { Configure, Preview, Show };
 
@@ -13,5 +13,17 @@ enum ExitCode { ExitNoScreen = 1, ExitNoHostWindow = 2 };
 // program path), in either case: 's' shows, 'p' previews, anything else and
 // no argument at all configures.
 Mode selectMode(const QStringList &arguments);
+
+// The command line read once, before anything is made: the mode, and
+// whether it is XScreenSaver's way of starting a hack
+// (isXScreenSaverCommandLine), which on X11 is looked at before the mode.
+struct CommandLine
+{
+    QStringList arguments;   // the program first
+    Mode mode = Mode::Configure;
+    bool xscreensaver = false;
+};
+
+CommandLine readCommandLine(const QStringList &arguments);
 
 #endif // MODE_H

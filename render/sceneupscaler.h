@@ -1,9 +1,6 @@
-#ifndef SCALEDSCENE_H
-#define SCALEDSCENE_H
+#ifndef SCENEUPSCALER_H
+#define SCENEUPSCALER_H
 
-#include "render/adaptivescale.h"
-
-#include <QElapsedTimer>
 #include <QOpenGLFunctions>
 #include <QScopedPointer>
 #include <QSize>
@@ -11,48 +8,32 @@
 class QOpenGLFramebufferObject;
 class QOpenGLShaderProgram;
 class QvGeometry;
+struct SceneDescription;
 
-// The render widget's frames at a lower resolution when the machine cannot
-// keep up: times each presented frame, lets AdaptiveScale choose the scale,
-// and draws the scene into a framebuffer of that size which it then scales up
-// over the widget's own framebuffer with linear filtering. At full resolution
-// it draws nothing itself: the widget draws straight to its framebuffer.
+// The scene drawn at a lower resolution and scaled up: the render widget
+// draws it into a framebuffer of the smaller size, which is then drawn over
+// the widget's own framebuffer with linear filtering. It only draws; the
+// size comes from the widget's FrameClock. The upscaling pass places its
+// square with the scene's own vertex shader.
 //
 // The OpenGL objects belong to the widget's context: initialize and
 // releaseResources run with it current.
-class ScaledScene : protected QOpenGLFunctions
+class SceneUpscaler : protected QOpenGLFunctions
 {
 public:
-    ScaledScene(bool pinned, double intervalMs);
-    ~ScaledScene();
+    explicit SceneUpscaler(const SceneDescription &scene);
+    ~SceneUpscaler();
 
     // After the context is (re)made: forgets objects of an earlier context
-    // and builds the upscaling program, unless pinned to full resolution.
-    void initialize();
+    // and builds the upscaling program, unless the widget is pinned to full
+    // resolution (then nothing is ever scaled).
+    void initialize(bool pinned);
     // Frees the framebuffer and the program.
     void releaseResources();
 
-    // Frame timing: a repaint asked for (the repaint timer), a paint starting,
-    // and the frame presented on the screen (after the window's buffer swap).
-    // A frame's time is the wall time from the last request before its paint
-    // (or from the paint, when nothing asked) to its presentation: what the
-    // frame cost, including whatever else the thread did first, such as the
-    // other screens' frames. On a software renderer such as llvmpipe a paint
-    // only queues the drawing; the pixels are computed when the frame is
-    // composed and swapped, which this span includes. No glFinish is added.
-    void frameWanted();
-    void paintStarting();
-    void framePresented();
-
-    // The size to draw the scene at for a surface of full pixels.
-    QSize sceneSize(const QSize &full) const { return scale.sceneSize(full); }
-    const AdaptiveScale &adaptiveScale() const { return scale; }
-    // The repaint interval the frames are held to changed.
-    void setIntervalMs(double intervalMs) { scale.setIntervalMs(intervalMs); }
-
-    // Binds a framebuffer of size scene, with its viewport and pixel
-    // projection, for the scene to be drawn into. False when there is none
-    // (no framebuffer object or no upscaling program): draw at full size.
+    // Binds a framebuffer of size scene for the scene to be drawn into.
+    // False when there is none (no framebuffer object or no upscaling
+    // program): draw at full size.
     bool begin(const QSize &scene);
     // Draws what was drawn since begin over all of target, a framebuffer of
     // size full, and leaves target bound with a full-size viewport and
@@ -63,15 +44,11 @@ private:
     bool buildProgram();
     bool prepare(const QSize &scene);
 
-    AdaptiveScale scale;
-    QElapsedTimer clock;
-    qint64 wantedNs = -1;
-    qint64 frameStartNs = -1;
-
+    const SceneDescription &description;
     QScopedPointer<QOpenGLFramebufferObject> framebuffer;
     QScopedPointer<QOpenGLShaderProgram> upscale;
     GLint sceneProgram = 0;
     bool unavailable = false;
 };
 
-#endif // SCALEDSCENE_H
+#endif // SCENEUPSCALER_H
