@@ -7,28 +7,36 @@
 # are blobmere-startbench's (bench/startbench/main.cpp), the saver of
 # build/, beside a plain window:
 #
-#   bench/firstframe.sh [ROUNDS] [CORES]    CORES: the two processors, 0,1 by default
+#   bench/firstframe.sh [ROUNDS] [CORES] [OTHER]
+#
+# CORES: the two processors, 0,1 by default. OTHER: another build's
+# Blobmere.scr set beside it, taking turns (an earlier commit's, for a
+# before and after in one run).
 #
 # Holds the build lock while it runs, so that no build competes with it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-3}
 cores=${2:-0,1}
+other=${3:-}
 bench=$top/build/blobmere-startbench
 saver=$top/build/Blobmere.scr
 [ -x "$bench" ] && [ -x "$saver" ] || { echo "missing $bench or $saver: run tools/build.sh" >&2; exit 1; }
 
 . "$top/tools/build-lock.sh"
 take_build_lock
-# run PREFIX SCREEN SAVER: PREFIX is the command the whole run starts under.
+# run PREFIX SCREEN ENVIRONMENT: PREFIX is the command the whole run starts
+# under, ENVIRONMENT the saver's.
 run() {
-    local prefix=$1 screen=$2 saver=$3
+    local prefix=$1 screen=$2 environment=$3
+    local savers=(--saver "this=env $environment $saver")
+    [ -z "$other" ] || savers+=(--saver "other=env $environment $other")
     # shellcheck disable=SC2086
     XVFB_SCREENS=$screen $prefix dbus-run-session -- "$top/tools/with-xvfb.sh" "$bench" --rounds "$rounds" \
-        --modes show --plain "$top/build/blobmere-plainwindow" --saver "$saver"
+        --modes show --plain "$top/build/blobmere-plainwindow" "${savers[@]}"
 }
 echo "== softpipe, 1280x720"
-run env 1280x720 "softpipe=env GALLIUM_DRIVER=softpipe $saver"
+run env 1280x720 GALLIUM_DRIVER=softpipe
 echo
 echo "== llvmpipe, 3840x2160, processors $cores, LP_NUM_THREADS=2"
-run "taskset -c $cores" 3840x2160 "llvmpipe=env LP_NUM_THREADS=2 $saver"
+run "taskset -c $cores" 3840x2160 LP_NUM_THREADS=2
