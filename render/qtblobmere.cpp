@@ -17,9 +17,9 @@
 #include <QOpenGLShaderProgram>
 #include <QSurfaceFormat>
 
-QtBlobmere::QtBlobmere(QWidget *parent)
+QtBlobmere::QtBlobmere(QWidget *parent, const SceneDescription &scene)
     : QOpenGLWidget(parent)
-    , scene(metaballsScene())
+    , scene(scene)
     , logFilePath(shaderLogPath())
     , frameClock(new FrameClock(this, [this] { update(); }))
 {

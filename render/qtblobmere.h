@@ -1,6 +1,8 @@
 #ifndef QTBLOBMERE_H
 #define QTBLOBMERE_H
 
+#include "render/scene.h"
+
 #include <QElapsedTimer>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
@@ -11,7 +13,6 @@ class QOpenGLShaderProgram;
 class QvGeometry;
 class FrameClock;
 class SceneUpscaler;
-struct SceneDescription;
 
 // The drawing surface of every saver window: draws a frame whenever its
 // FrameClock asks (every 25 ms, 50 on battery, while it can be seen), a
@@ -30,7 +31,8 @@ class QtBlobmere : public QOpenGLWidget, protected QOpenGLFunctions
     Q_OBJECT
 
 public:
-    explicit QtBlobmere(QWidget *parent);
+    // scene: what it draws, the metaballs unless another is given.
+    explicit QtBlobmere(QWidget *parent, const SceneDescription &scene = metaballsScene());
     ~QtBlobmere() override;
 
     // False once a context was found unable to draw the scene.
