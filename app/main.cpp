@@ -3,6 +3,7 @@
 #include "app/xscreensaver.h"
 #include "dialogs/qtsettings.h"
 #include "dialogs/translations.h"
+#include "platform/dialogowner.h"
 #include "platform/eventdelivery.h"
 #include "platform/hostwindow.h"
 #include "platform/phasetrace.h"
@@ -141,7 +142,7 @@ int main(int argc, char **argv)
     // Only the dialogs have words to translate.
     const Translations translations(QLocale::system());
     QScopedPointer<QtSettings> settings(new QtSettings(nullptr));
-    settings->show();
+    dialogowner::showOwnedBy(settings.data(), configureOwner(arguments));
     phasetrace::mark("window shown");
     const int result = application.exec();
     phasetrace::mark("loop returned");

@@ -25,3 +25,22 @@ CommandLine readCommandLine(const QStringList &arguments)
     line.xscreensaver = isXScreenSaverCommandLine(arguments);
     return line;
 }
+
+std::uintptr_t configureOwner(const QStringList &arguments)
+{
+    if (arguments.size() < 2)
+        return 0;
+    const QString &argument = arguments.at(1);
+    if (argument.size() < 4 || argument.at(2) != QLatin1Char(':'))
+        return 0;
+    const QString digits = argument.mid(3);
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    bool ok = false;
+    const qulonglong handle = digits.toULongLong(&ok, 10);
+    if (!ok || handle == 0 || handle > 0xffffffffULL)
+        return 0;
+    return std::uintptr_t(handle);
+}

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <cstdint>
+
 enum class Mode { Configure, Preview, Show };
 
 // Exit codes of runs that cannot start: the host's command line or display
@@ -25,5 +27,13 @@ struct CommandLine
 };
 
 CommandLine readCommandLine(const QStringList &arguments);
+
+// The window that configure mode's first argument names after a colon, as
+// Windows' Screen Saver Settings start a saver's settings: "/c:HWND", the
+// handle in decimal. 0 when there is none: no colon, text that is not a
+// whole decimal number, or a number that no window handle can be (0, or
+// beyond the 32 bits that Windows' window handles use, which a larger
+// number would otherwise be cut down to, naming another window).
+std::uintptr_t configureOwner(const QStringList &arguments);
 
 #endif // MODE_H

@@ -10,7 +10,7 @@ packages=(
     qtbase5-dev libqt5x11extras5-dev qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
     libgl1-mesa-dev libx11-dev libxcb1-dev libxtst-dev libxfixes-dev
     libgl1-mesa-dri xvfb xauth x11-utils xdotool imagemagick
-    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 python3-pefile
+    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 python3-pefile osslsigncode openssl
     dpkg-dev xz-utils make perl
     file man-db passwd xscreensaver xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     fonts-dejavu-core fonts-wqy-microhei fonts-kacst-one glslang-tools

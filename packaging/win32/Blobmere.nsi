@@ -1,12 +1,15 @@
 ; The Windows installer of Blobmere, made with makensis on Linux by the
 ; Windows build (packaging/win32/CMakeLists.txt passes VERSION, SCR, LICENCES
-; and OUTFILE). It puts Blobmere.scr into the 64-bit system folder, where the
+; and OUTFILE, and SIGN: the signing helper, tools/sign-windows.sh, which
+; signs the uninstaller before it is packed and the installer once it is
+; written when a certificate is given, and does nothing otherwise). It puts Blobmere.scr into the 64-bit system folder, where the
 ; Screen Saver Settings list it, and beside the uninstaller the licences that
 ; go with it: Blobmere's, the notice of the shader its scene follows, the
 ; LGPL 3 and GPL 3 of the Qt linked into it, and the notices of the third-
 ; party code in that Qt (LICENCES/Qt). It writes the "Apps & features" entry
 ; and, when not silent, shows Blobmere's licence first and opens the Screen
-; Saver Settings with Blobmere selected at the end. /S installs and
+; Saver Settings with Blobmere selected (the user's SCRNSAVE.EXE naming it)
+; at the end. /S installs and
 ; uninstalls silently. Its pages speak the user's Windows language where it
 ; is one of Blobmere's, English otherwise.
 ;
@@ -23,6 +26,15 @@ SetCompressor /SOLID lzma
 SetDateSave off
 RequestExecutionLevel admin
 ManifestSupportedOS all
+; The common controls of version 6, from Windows' side-by-side store: a
+; COMCTL32.dll beside the downloaded installer is not taken for them. (NSIS
+; itself restricts its later loads to the system folder.)
+XPStyle on
+
+!ifdef SIGN
+!uninstfinalize 'sh "${SIGN}" "%1"' = 0
+!finalize 'sh "${SIGN}" "%1"' = 0
+!endif
 
 !include LogicLib.nsh
 !include x64.nsh
@@ -216,8 +228,12 @@ Section "Blobmere"
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 
     ; As right-clicking a .scr and choosing Install does: the Screen Saver
-    ; Settings, Blobmere selected.
+    ; Settings, Blobmere selected. The user's setting names it first, so
+    ; that the settings open on it whatever Windows' InstallScreenSaver does
+    ; with a saver in the system folder. A silent install, an
+    ; administrator's deployment, leaves the user's choice alone.
     ${IfNot} ${Silent}
+        WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "${SAVER}"
         Exec '"$WINDIR\System32\rundll32.exe" desk.cpl,InstallScreenSaver ${SAVER}'
     ${EndIf}
 SectionEnd

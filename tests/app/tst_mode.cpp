@@ -54,6 +54,42 @@ private slots:
         // letter: none of these may be taken for one.
         QVERIFY(!isXScreenSaverCommandLine(arguments));
     }
+
+    // The handle of "/c:HWND", taken as carefully as preview's: a whole
+    // decimal number that a window handle can be, or nothing.
+    void configureOwner_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<qulonglong>("owner");
+
+        const QString exe = QStringLiteral("Blobmere.scr");
+        QTest::newRow("/c:1234") << QStringList{ exe, "/c:1234" } << 1234ULL;
+        QTest::newRow("/C:1234") << QStringList{ exe, "/C:1234" } << 1234ULL;
+        QTest::newRow("-c:66012") << QStringList{ exe, "-c:66012" } << 66012ULL;
+        QTest::newRow("largest handle") << QStringList{ exe, "/c:4294967295" } << 0xffffffffULL;
+        QTest::newRow("no argument") << QStringList{ exe } << 0ULL;
+        QTest::newRow("/c") << QStringList{ exe, "/c" } << 0ULL;
+        QTest::newRow("/c:") << QStringList{ exe, "/c:" } << 0ULL;
+        QTest::newRow("/c:0") << QStringList{ exe, "/c:0" } << 0ULL;
+        QTest::newRow("/c:abc") << QStringList{ exe, "/c:abc" } << 0ULL;
+        QTest::newRow("/c:12abc") << QStringList{ exe, "/c:12abc" } << 0ULL;
+        QTest::newRow("/c:-5") << QStringList{ exe, "/c:-5" } << 0ULL;
+        QTest::newRow("/c:+5") << QStringList{ exe, "/c:+5" } << 0ULL;
+        QTest::newRow("/c: 5") << QStringList{ exe, "/c: 5" } << 0ULL;
+        QTest::newRow("/c:0x1234") << QStringList{ exe, "/c:0x1234" } << 0ULL;
+        QTest::newRow("beyond 32 bits") << QStringList{ exe, "/c:4294967296" } << 0ULL;
+        QTest::newRow("beyond 64 bits") << QStringList{ exe, "/c:99999999999999999999999" } << 0ULL;
+        QTest::newRow("/c 1234, a second argument") << QStringList{ exe, "/c", "1234" } << 0ULL;
+        QTest::newRow("/c;1234") << QStringList{ exe, "/c;1234" } << 0ULL;
+        QTest::newRow("Arabic-Indic digits") << QStringList{ exe, QStringLiteral("/c:\u0661\u0662") } << 0ULL;
+    }
+
+    void configureOwner()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(qulonglong, owner);
+        QCOMPARE(qulonglong(::configureOwner(arguments)), owner);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMode)

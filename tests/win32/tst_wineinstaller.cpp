@@ -212,6 +212,11 @@ void TestWineInstaller::silentInstallReplacesARunningEarlierVersion()
     // The 64-bit system folder, not the 32-bit one.
     QVERIFY(!QFileInfo::exists(prefixPath(QStringLiteral("windows/syswow64/Blobmere.scr"))));
     QVERIFY(QFileInfo(prefixPath(uninstaller)).isFile());
+    // A silent install, an administrator's deployment, leaves the user's
+    // screen saver setting alone: none, as the test began.
+    const RegistryQuery desktop = queryKey(desktopKey, server->name(), QStringLiteral("64"));
+    QCOMPARE(desktop.exitCode, 0);
+    QVERIFY2(!desktop.values.contains(QStringLiteral("SCRNSAVE.EXE")), qPrintable(desktop.text));
 }
 
 void TestWineInstaller::silentInstallWritesTheUninstallEntry()
@@ -321,7 +326,8 @@ void TestWineInstaller::installedSaverRuns()
 // line above the licence), English where the installer has not the user's:
 // Blobmere's licence on the first page (its default button, I Agree, takes
 // Return), then the finished page's Close. The installer then opens the
-// Screen Saver Settings, which the wine server's restart ends.
+// Screen Saver Settings with Blobmere selected, which the wine server's
+// restart ends.
 void TestWineInstaller::interactiveInstallShowsTheLicence_data()
 {
     QTest::addColumn<QString>("locale");
@@ -389,6 +395,14 @@ void TestWineInstaller::interactiveInstallShowsTheLicence()
     QVERIFY2(contents(prefixPath(installedSaver)) == contents(windowsSaver),
              "system32 holds another Blobmere.scr than the build's");
     QCOMPARE(blobmereEntries(server->name()), 1);
+    // The Screen Saver Settings it opened have Blobmere selected: the
+    // user's setting names the installed saver.
+    const RegistryQuery desktop = queryKey(desktopKey, server->name(), QStringLiteral("64"));
+    QCOMPARE(desktop.exitCode, 0);
+    QCOMPARE(desktop.values.value(QStringLiteral("SCRNSAVE.EXE")).second.toLower(),
+             QStringLiteral("c:\\windows\\system32\\blobmere.scr"));
+    reg({ QStringLiteral("delete"), desktopKey, QStringLiteral("/v"), QStringLiteral("SCRNSAVE.EXE"),
+          QStringLiteral("/f") }, server->name());
 }
 
 // The user's screen saver setting goes when it names Blobmere, in whatever
