@@ -1,6 +1,7 @@
 #include "saver/screencovers.h"
 
 #include "platform/phasetrace.h"
+#include "platform/tasklists.h"
 #include "render/scenechoice.h"
 #include "saver/qtblackcover.h"
 #include "saver/qtmain.h"
@@ -75,6 +76,7 @@ void ScreenCovers::showOn(QWidget *shown, QScreen *screen)
     // renderer. Full screen, no frame is drawn either way.
     shown->setWindowFlag(Qt::FramelessWindowHint);
     displaypower::keepAboveOtherWindows(shown);
+    tasklists::keepOut(shown);
     shown->setGeometry(screen->geometry());
     // Separate X screens all start at (0, 0): the geometry alone would put
     // every window on the first one.

@@ -1,61 +1,87 @@
 #include "swaysession.h"
 
-#include "common/environmententries.h"
+#include "virtualpointer.h"
+#include "wlpixels.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
-#include <csignal>
+#include <algorithm>
 
 namespace {
 
-bool processExists(qint64 pid)
+QRect rectOf(const QJsonObject &node)
 {
-    return QFile::exists(QStringLiteral("/proc/%1").arg(pid));
+    const QJsonObject r = node.value(QLatin1String("rect")).toObject();
+    return QRect(r.value(QLatin1String("x")).toInt(), r.value(QLatin1String("y")).toInt(),
+                 r.value(QLatin1String("width")).toInt(), r.value(QLatin1String("height")).toInt());
+}
+
+bool leftOf(const QRect &a, const QRect &b)
+{
+    return a.x() < b.x();
+}
+
+// The windows the compositor shows, wherever they are in its tree.
+void collectWindows(const QJsonObject &node, QList<SwaySession::Window> *windows)
+{
+    if (node.contains(QLatin1String("app_id")) && !node.value(QLatin1String("app_id")).isNull()) {
+        windows->append({ node.value(QLatin1String("app_id")).toString(), rectOf(node),
+                          node.value(QLatin1String("fullscreen_mode")).toInt(),
+                          node.value(QLatin1String("focused")).toBool() });
+    }
+    for (const char *key : { "nodes", "floating_nodes" }) {
+        for (const QJsonValue child : node.value(QLatin1String(key)).toArray())
+            collectWindows(child.toObject(), windows);
+    }
+}
+
+QString focusedIn(const QJsonObject &node)
+{
+    if (node.value(QLatin1String("focused")).toBool()) {
+        return QStringLiteral("%1 \"%2\" (%3)")
+            .arg(node.value(QLatin1String("type")).toString(),
+                 node.value(QLatin1String("name")).toString(),
+                 node.value(QLatin1String("app_id")).toString());
+    }
+    for (const char *key : { "nodes", "floating_nodes" }) {
+        for (const QJsonValue child : node.value(QLatin1String(key)).toArray()) {
+            const QString found = focusedIn(child.toObject());
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    return QString();
 }
 
 } // namespace
 
 SwaySession::SwaySession(const QList<QSize> &outputs)
-    : sizes(outputs)
+    : CompositorSession(outputs)
 {
-    if (!account.error().isEmpty()) {
-        failure = account.error();
+    if (!failure.isEmpty())
         return;
-    }
-    // The compositor's user reads its configuration in the work folder and
-    // owns its runtime folder; clients get a runtime folder of their own.
-    runtimeDir = work.filePath(QStringLiteral("runtime"));
-    clientRuntimeDir = work.filePath(QStringLiteral("client-runtime"));
     const QString config = work.filePath(QStringLiteral("config"));
     QFile file(config);
-    if (!work.isValid() || !QDir(work.path()).mkdir(QStringLiteral("runtime"))
-        || !QDir(work.path()).mkdir(QStringLiteral("client-runtime"))
-        || !file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly)) {
         failure = QStringLiteral("cannot make the compositor's files");
         return;
     }
-    int x = 0;
     for (int i = 0; i < sizes.size(); ++i) {
+        const QRect rect = outputRect(i);
         file.write(QStringLiteral("output HEADLESS-%1 resolution %2x%3 position %4 0\n")
-                       .arg(i + 1).arg(sizes.at(i).width()).arg(sizes.at(i).height()).arg(x)
+                       .arg(i + 1).arg(rect.width()).arg(rect.height()).arg(rect.x())
                        .toUtf8());
-        x += sizes.at(i).width();
     }
     // No X server; dialogs at their own size, however small the outputs.
     file.write("xwayland disable\nfloating_maximum_size -1 x -1\n");
     file.close();
-    if (!QFile::setPermissions(work.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                   | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                   | QFileDevice::ExeOther | QFileDevice::ReadGroup
-                                   | QFileDevice::ExeGroup)
-        || !QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                      | QFileDevice::ReadOther | QFileDevice::ReadGroup)
-        || !account.giveTo(runtimeDir, 0700)
-        || !QFile::setPermissions(clientRuntimeDir, QFileDevice::ReadOwner
-                                      | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+    if (!QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                           | QFileDevice::ReadOther | QFileDevice::ReadGroup)) {
         failure = QStringLiteral("cannot hand the compositor its files");
         return;
     }
@@ -69,58 +95,48 @@ SwaySession::SwaySession(const QList<QSize> &outputs)
         QStringLiteral("WLR_HEADLESS_OUTPUTS=%1").arg(sizes.size()),
         QStringLiteral("LANG=C.UTF-8"),
     };
-    compositor.setProcessChannelMode(QProcess::MergedChannels);
     // No direct scan-out: sway would hand a full-screen window's buffers to
     // an output that has no cursor on it as they are, and grim's picture of
     // that output would then keep the first frame while the window goes on
     // drawing. Composited, every output's picture is what it shows.
-    compositor.start(account.program(),
-                     account.arguments(environment, { QStringLiteral("sway"), QStringLiteral("-D"),
-                                                      QStringLiteral("noscanout"), QStringLiteral("-c"), config }));
-    if (!compositor.waitForStarted(10000)) {
-        failure = QStringLiteral("sway did not start: ") + compositor.errorString();
+    if (!startCompositor(QStringLiteral("sway"), { QStringLiteral("-D"), QStringLiteral("noscanout"),
+                                                   QStringLiteral("-c"), config },
+                         environment, true))
         return;
-    }
 
     // Its two sockets appear in its runtime folder once it runs; it answers
     // swaymsg once its outputs are set up.
     QDeadlineTimer deadline(30000);
-    QDir runtime(runtimeDir);
+    const QDir runtime(runtimeDir);
     bool up = false;
-    while (!deadline.hasExpired() && compositor.state() == QProcess::Running) {
-        const QStringList sockets = runtime.entryList({ QStringLiteral("wayland-*") },
-                                                      QDir::System);
-        const QStringList ipc = runtime.entryList({ QStringLiteral("sway-ipc.*.sock") },
-                                                  QDir::System);
-        if (!sockets.isEmpty() && !ipc.isEmpty()) {
-            socket = runtime.filePath(sockets.first());
+    while (!deadline.hasExpired() && isRunning() && !up) {
+        const QStringList ipc = runtime.entryList({ QStringLiteral("sway-ipc.*.sock") }, QDir::System);
+        if (waitForSocket(deadline) && !ipc.isEmpty()) {
             ipcSocket = runtime.filePath(ipc.first());
-            QByteArray outputs;
-            if (runClient(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_outputs") },
-                          &outputs) == 0
-                && outputs.count("HEADLESS-") >= sizes.size()) {
-                up = true;
-                break;
-            }
+            QByteArray answer;
+            up = runClient(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_outputs") },
+                           &answer) == 0
+                && answer.count("HEADLESS-") >= sizes.size();
         }
-        QTest::qWait(100);
+        if (!up)
+            QTest::qWait(100);
     }
     if (!up) {
-        failure = QStringLiteral("sway did not come up: ") + QString::fromLocal8Bit(compositor.readAll());
+        failure = QStringLiteral("sway did not come up: ") + QString::fromLocal8Bit(compositorOutput());
         socket.clear();
         return;
     }
+    failure.clear();
 
     // Without a keyboard the seat offers clients none: a client then asks
     // for one only when the first key's keyboard appears, and that key,
     // sent before a busy client has asked, reaches no keyboard of its. The
     // session's own keyboard is a wtype that waits a day before pressing
     // nothing; each key pressed comes from a wtype of its own beside it.
-    keyboard.setProcessEnvironment(withEntries(QProcessEnvironment::systemEnvironment(), clientEnvironment()));
-    keyboard.start(QStringLiteral("wtype"), { QStringLiteral("-s"), QStringLiteral("86400000") });
-    keyboard.waitForStarted(10000);
+    keyboard = startHelper(Role::Client, QStringLiteral("wtype"), { QStringLiteral("-s"), QStringLiteral("86400000") },
+                           clientEnvironment(), false);
     QByteArray inputs;
-    while (!deadline.hasExpired() && keyboard.state() == QProcess::Running) {
+    while (!deadline.hasExpired() && keyboard->state() == QProcess::Running) {
         if (runClient(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_inputs") }, &inputs)
                 == 0
             && inputs.contains("\"keyboard\""))
@@ -132,30 +148,13 @@ SwaySession::SwaySession(const QList<QSize> &outputs)
 
 SwaySession::~SwaySession()
 {
+    pointer.reset();
     stop();
-}
-
-bool SwaySession::isRunning() const
-{
-    return compositor.state() == QProcess::Running;
-}
-
-qint64 SwaySession::pid() const
-{
-    return compositor.processId();
 }
 
 QStringList SwaySession::clientEnvironment() const
 {
-    return { QStringLiteral("WAYLAND_DISPLAY=") + socket,
-             QStringLiteral("SWAYSOCK=") + ipcSocket,
-             QStringLiteral("XDG_RUNTIME_DIR=") + clientRuntimeDir,
-             QStringLiteral("DISPLAY") };
-}
-
-QStringList SwaySession::saverEnvironment() const
-{
-    return clientEnvironment() << QStringLiteral("XDG_SESSION_TYPE=wayland") << QStringLiteral("QT_QPA_PLATFORM");
+    return CompositorSession::clientEnvironment() << QStringLiteral("SWAYSOCK=") + ipcSocket;
 }
 
 bool SwaySession::pressKey(const QString &key) const
@@ -165,36 +164,11 @@ bool SwaySession::pressKey(const QString &key) const
     return runClient(QStringLiteral("wtype"), { QStringLiteral("-k"), key }) == 0;
 }
 
-QRect SwaySession::outputRect(int index) const
+bool SwaySession::movePointer(const QPoint &layoutPosition)
 {
-    int x = 0;
-    for (int i = 0; i < index; ++i)
-        x += sizes.at(i).width();
-    return QRect(QPoint(x, 0), sizes.at(index));
-}
-
-QRect SwaySession::layoutRect() const
-{
-    QRect layout;
-    for (int i = 0; i < sizes.size(); ++i)
-        layout |= outputRect(i);
-    return layout;
-}
-
-int SwaySession::runClient(const QString &program, const QStringList &arguments,
-                           QByteArray *output, int timeoutMs) const
-{
-    ChildProcess client;
-    client.setProcessEnvironment(withEntries(QProcessEnvironment::systemEnvironment(), clientEnvironment()));
-    client.start(program, arguments);
-    if (!client.waitForFinished(timeoutMs)) {
-        client.kill();
-        client.waitForFinished(5000);
-        return -1;
-    }
-    if (output)
-        *output = client.readAllStandardOutput();
-    return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+    if (!pointer)
+        pointer = std::make_unique<VirtualPointer>(*this);
+    return pointer->moveTo(layoutPosition);
 }
 
 QImage SwaySession::grab(const QRect &rect) const
@@ -208,6 +182,11 @@ QImage SwaySession::grab(const QRect &rect) const
     return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
 
+QRgb SwaySession::desktopColour() const
+{
+    return wlpixels::desktopGrey;
+}
+
 QByteArray SwaySession::tree() const
 {
     QByteArray json;
@@ -216,41 +195,48 @@ QByteArray SwaySession::tree() const
     return json;
 }
 
-QList<qint64> SwaySession::childrenOfCompositor() const
+QList<SwaySession::Window> SwaySession::windows() const
 {
-    QList<qint64> children;
-    const qint64 parent = compositor.processId();
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // pid (comm) state ppid ...: the name may hold spaces, the rest not.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
-            children.append(entry.toLongLong());
-    }
-    return children;
+    QList<Window> found;
+    collectWindows(QJsonDocument::fromJson(tree()).object(), &found);
+    return found;
 }
 
-bool SwaySession::stop()
+QList<QRect> SwaySession::saverWindows() const
 {
-    keyboard.kill();
-    keyboard.waitForFinished(5000);
-    if (compositor.state() == QProcess::NotRunning)
-        return true;
-    // setpriv runs sway in its own place, so sway is the process started here.
-    const QList<qint64> children = childrenOfCompositor();
-    compositor.terminate();
-    if (!compositor.waitForFinished(10000)) {
-        compositor.kill();
-        compositor.waitForFinished(5000);
+    QList<QRect> rects;
+    for (const Window &window : windows()) {
+        if (window.appId == QLatin1String("Blobmere"))
+            rects.append(window.rect);
     }
-    for (qint64 child : children) {
-        if (processExists(child)) {
-            ::kill(pid_t(child), SIGKILL);
-            return false;
-        }
+    std::sort(rects.begin(), rects.end(), leftOf);
+    return rects;
+}
+
+bool SwaySession::saverHasKeyboard() const
+{
+    const QList<Window> all = windows();
+    return std::any_of(all.begin(), all.end(), [](const Window &window) {
+        return window.appId == QLatin1String("Blobmere") && window.focused;
+    });
+}
+
+QString SwaySession::focusedNode() const
+{
+    return focusedIn(QJsonDocument::fromJson(tree()).object());
+}
+
+QList<QRect> SwaySession::outputsShowing() const
+{
+    QByteArray json;
+    runClient(QStringLiteral("swaymsg"), { QStringLiteral("-r"), QStringLiteral("-t"),
+                                           QStringLiteral("get_outputs") }, &json);
+    QList<QRect> rects;
+    for (const QJsonValue output : QJsonDocument::fromJson(json).array()) {
+        const QJsonObject o = output.toObject();
+        if (o.value(QLatin1String("active")).toBool() && o.value(QLatin1String("dpms")).toBool())
+            rects.append(rectOf(o));
     }
-    return compositor.state() == QProcess::NotRunning;
+    std::sort(rects.begin(), rects.end(), leftOf);
+    return rects;
 }

@@ -1,69 +1,62 @@
 #ifndef SWAYSESSION_H
 #define SWAYSESSION_H
 
-#include "common/childprocess.h"
-#include "common/testaccount.h"
+#include "compositorsession.h"
 
-#include <QImage>
-#include <QRect>
-#include <QStringList>
-#include <QTemporaryDir>
+#include <memory>
+
+class VirtualPointer;
 
 // A headless sway (wlroots) with outputs of the given sizes side by side,
 // left to right, HEADLESS-1 first: a Wayland desktop without screens, and
 // with one keyboard, there from the start as on any desktop: a virtual one
-// of wtype's that presses nothing. Sway refuses root, so it runs as the tests' own user;
-// clients (the saver, grim, wtype) run as the test does, on its socket.
-// The compositor never outlives the object.
-class SwaySession
+// of wtype's that presses nothing. Sway refuses root, so it runs as the
+// tests' own user. Keys come from wtype, pictures from grim, the pointer
+// from blobmere-vpointer (wlroots' virtual-pointer protocol); what sway
+// holds is read from its JSON answers to swaymsg.
+class SwaySession : public CompositorSession
 {
 public:
     explicit SwaySession(const QList<QSize> &outputs);
-    ~SwaySession();
+    ~SwaySession() override;
 
-    // Empty once the compositor answers; otherwise why it does not.
-    QString error() const { return failure; }
-    bool isRunning() const;
-    qint64 pid() const;
+    QStringList clientEnvironment() const override;
+    bool pressKey(const QString &key) const override;
+    bool movePointer(const QPoint &layoutPosition) override;
+    QImage grab(const QRect &rect) const override;
+    QRgb desktopColour() const override;
 
-    // VAR=value entries, and bare names to unset, that put a client on this
-    // compositor and on no X display.
-    QStringList clientEnvironment() const;
-    // The saver's environment as a Wayland session's idle tool gives it: a
-    // client's, in a session that says it is Wayland, the platform left to Qt.
-    QStringList saverEnvironment() const;
-    QRect outputRect(int index) const;
-    QRect layoutRect() const;
-
-    // A client tool run to its end; its exit code, or -1 when it did not end
-    // in time. Standard output goes to *output when given.
-    int runClient(const QString &program, const QStringList &arguments,
-                  QByteArray *output = nullptr, int timeoutMs = 20000) const;
-    // One key pressed and released on a keyboard of wtype's; true when wtype
-    // succeeded.
-    bool pressKey(const QString &key) const;
-    // The picture on the outputs within rect of the layout, pointer included.
-    QImage grab(const QRect &rect) const;
     // The compositor's view of its windows: swaymsg -t get_tree.
     QByteArray tree() const;
 
-    // Ends the compositor and waits for it; true when it and every process
-    // it started are gone.
-    bool stop();
+    // A window as sway's tree has it.
+    struct Window
+    {
+        QString appId;
+        QRect rect;          // in the layout
+        int fullscreenMode = 0;
+        bool focused = false;
+    };
+    // Every window in the tree, wherever it is.
+    QList<Window> windows() const;
+    // The rectangles of the saver's windows (app_id Blobmere), left to right.
+    QList<QRect> saverWindows() const;
+    // True when the keyboard focus is on a saver window: sway sends keys
+    // only to the focused window, and focuses a new window only as it maps
+    // it on the focused workspace, which may come after its output shows the
+    // scene.
+    bool saverHasKeyboard() const;
+    // What sway focuses, for a failure's message: the focused node's type,
+    // name and app_id.
+    QString focusedNode() const;
+    // The rectangles, in the layout, of the outputs that are on (enabled
+    // and powered), left to right.
+    QList<QRect> outputsShowing() const;
 
 private:
-    QList<qint64> childrenOfCompositor() const;
-
-    TestAccount account;
-    QTemporaryDir work;
-    QString runtimeDir;    // the compositor's
-    QString clientRuntimeDir;
-    QString socket;
     QString ipcSocket;
-    QList<QSize> sizes;
-    ChildProcess compositor;
-    ChildProcess keyboard;
-    QString failure;
+    ChildProcess *keyboard = nullptr;
+    std::unique_ptr<VirtualPointer> pointer;
 };
 
 #endif // SWAYSESSION_H

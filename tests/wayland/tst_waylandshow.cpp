@@ -9,9 +9,6 @@
 #include "common/xprobe.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,102 +21,12 @@ const QList<QSize> outputs{ QSize(640, 360), QSize(640, 360) };
 const QPoint restPoint(320, 180);
 const QSize pointerArea(32, 32);
 
-// The windows the compositor shows, wherever they are in its tree.
-void collectWindows(const QJsonObject &node, QList<QJsonObject> *windows)
-{
-    if (node.contains(QLatin1String("app_id")) && !node.value(QLatin1String("app_id")).isNull())
-        windows->append(node);
-    for (const char *key : { "nodes", "floating_nodes" }) {
-        for (const QJsonValue child : node.value(QLatin1String(key)).toArray())
-            collectWindows(child.toObject(), windows);
-    }
-}
-
-QRect rectOf(const QJsonObject &node)
-{
-    const QJsonObject r = node.value(QLatin1String("rect")).toObject();
-    return QRect(r.value(QLatin1String("x")).toInt(), r.value(QLatin1String("y")).toInt(),
-                 r.value(QLatin1String("width")).toInt(), r.value(QLatin1String("height")).toInt());
-}
-
-bool leftOf(const QRect &a, const QRect &b)
-{
-    return a.x() < b.x();
-}
-
-// The rectangles, in the layout, of the outputs that are on (enabled and
-// powered).
-QList<QRect> outputsShowing(const SwaySession &session)
-{
-    QByteArray json;
-    session.runClient(QStringLiteral("swaymsg"), { QStringLiteral("-r"), QStringLiteral("-t"),
-                                                   QStringLiteral("get_outputs") }, &json);
-    QList<QRect> rects;
-    for (const QJsonValue output : QJsonDocument::fromJson(json).array()) {
-        const QJsonObject o = output.toObject();
-        if (o.value(QLatin1String("active")).toBool() && o.value(QLatin1String("dpms")).toBool())
-            rects.append(rectOf(o));
-    }
-    std::sort(rects.begin(), rects.end(), leftOf);
-    return rects;
-}
-
-// The saver windows' rectangles in the layout, left to right.
-QList<QRect> saverWindows(const SwaySession &session)
-{
-    QList<QJsonObject> windows;
-    collectWindows(QJsonDocument::fromJson(session.tree()).object(), &windows);
-    QList<QRect> rects;
-    for (const QJsonObject &window : windows) {
-        if (window.value(QLatin1String("app_id")).toString() == QLatin1String("Blobmere"))
-            rects.append(rectOf(window));
-    }
-    std::sort(rects.begin(), rects.end(), leftOf);
-    return rects;
-}
-
-// True when the compositor's keyboard focus is on a saver window: sway sends
-// keys only to the focused window, and focuses a new window only as it maps
-// it on the focused workspace, which may come after its output shows the
-// scene.
-bool saverHasKeyboard(const SwaySession &session)
-{
-    QList<QJsonObject> windows;
-    collectWindows(QJsonDocument::fromJson(session.tree()).object(), &windows);
-    for (const QJsonObject &window : windows) {
-        if (window.value(QLatin1String("app_id")).toString() == QLatin1String("Blobmere")
-            && window.value(QLatin1String("focused")).toBool())
-            return true;
-    }
-    return false;
-}
-
-// What the compositor focuses, for a failure's message: the focused node's
-// type, name and app_id.
-QString focusedNode(const QJsonObject &node)
-{
-    if (node.value(QLatin1String("focused")).toBool()) {
-        return QStringLiteral("%1 \"%2\" (%3)")
-            .arg(node.value(QLatin1String("type")).toString(),
-                 node.value(QLatin1String("name")).toString(),
-                 node.value(QLatin1String("app_id")).toString());
-    }
-    for (const char *key : { "nodes", "floating_nodes" }) {
-        for (const QJsonValue child : node.value(QLatin1String(key)).toArray()) {
-            const QString found = focusedNode(child.toObject());
-            if (!found.isEmpty())
-                return found;
-        }
-    }
-    return QString();
-}
-
 // True when each output that is on shows the scene in a window of its size,
 // and no saver window is elsewhere; otherwise *why tells what is not so.
 bool coversTheOutputs(const SwaySession &session, QString *why)
 {
-    const QList<QRect> on = outputsShowing(session);
-    const QList<QRect> windows = saverWindows(session);
+    const QList<QRect> on = session.outputsShowing();
+    const QList<QRect> windows = session.saverWindows();
     if (on != windows) {
         *why = QStringLiteral("%1 outputs on, %2 saver windows, not in the same places")
                    .arg(on.size()).arg(windows.size());
@@ -273,13 +180,13 @@ bool TestWaylandShow::startSaver()
         everywhere = true;
         for (int output = 0; output < outputs.size() && everywhere; ++output)
             everywhere = showsTheScene(output);
-        if (everywhere && saverHasKeyboard(*session))
+        if (everywhere && session->saverHasKeyboard())
             return true;
         QTest::qWait(250);
     }
     if (everywhere) {
         qWarning("the scene is shown but no saver window has the keyboard; sway focuses %s",
-                 qPrintable(focusedNode(QJsonDocument::fromJson(session->tree()).object())));
+                 qPrintable(session->focusedNode()));
     }
     qWarning("%s", saver->standardError().constData());
     return false;
@@ -290,8 +197,7 @@ bool TestWaylandShow::endsAfterInput()
     if (saver->waitForExit(15000))
         return true;
     // Whether the input reached the saver, and where sway had its focus.
-    qWarning("sway focuses %s; the saver's phases:\n%s",
-             qPrintable(focusedNode(QJsonDocument::fromJson(session->tree()).object())),
+    qWarning("sway focuses %s; the saver's phases:\n%s", qPrintable(session->focusedNode()),
              phasesOf(saverTrace).constData());
     qWarning("%s", saver->standardError().constData());
     return false;
@@ -302,13 +208,11 @@ void TestWaylandShow::everyOutputShowsTheScene()
     QVERIFY(startSaver());
 
     // One full-screen window on each output, at that output's size.
-    QList<QJsonObject> windows;
-    collectWindows(QJsonDocument::fromJson(session->tree()).object(), &windows);
     QList<QRect> rects;
-    for (const QJsonObject &window : windows) {
-        QCOMPARE(window.value(QLatin1String("app_id")).toString(), QStringLiteral("Blobmere"));
-        QCOMPARE(window.value(QLatin1String("fullscreen_mode")).toInt(), 1);
-        rects.append(rectOf(window));
+    for (const SwaySession::Window &window : session->windows()) {
+        QCOMPARE(window.appId, QStringLiteral("Blobmere"));
+        QCOMPARE(window.fullscreenMode, 1);
+        rects.append(window.rect);
     }
     std::sort(rects.begin(), rects.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
     QList<QRect> outputRects;
@@ -490,11 +394,11 @@ void TestWaylandShow::followsTheOutputs()
         // Out of sight: no frames. Sway turns the output off, and a frame
         // already under way may still finish.
         QDeadlineTimer settled(1000);
-        static_cast<void>(QTest::qWaitFor([&outputs] { return outputsShowing(outputs).isEmpty(); }, 1000));
+        static_cast<void>(QTest::qWaitFor([&outputs] { return outputs.outputsShowing().isEmpty(); }, 1000));
         cputime::waitForRest(pid, int(settled.remainingTime()));
         QEXPECT_FAIL("", "headless sway 1.7 leaves the output on: get_outputs says active, dpms on",
                      Abort);
-        QVERIFY2(outputsShowing(outputs).isEmpty(), "sway has the output on");
+        QVERIFY2(outputs.outputsShowing().isEmpty(), "sway has the output on");
         const qint64 ticksOff = cputime::ticksOver(pid, 5000);
         qInfo("CPU ticks in 5 s: %lld with the output on, %lld with it off", ticksOn, ticksOff);
         QVERIFY2(ticksOff * 50 < ticksOn, "it keeps drawing for an output that is off");
@@ -511,8 +415,7 @@ void TestWaylandShow::followsTheOutputs()
 
     QVERIFY(outputs.pressKey(QStringLiteral("space")));
     if (!saver.waitForExit(15000)) {
-        qWarning("sway focuses %s; the saver's phases:\n%s",
-                 qPrintable(focusedNode(QJsonDocument::fromJson(outputs.tree()).object())),
+        qWarning("sway focuses %s; the saver's phases:\n%s", qPrintable(outputs.focusedNode()),
                  phasesOf(trace).constData());
     }
     QVERIFY2(saver.waitForExit(0), "a key did not end the run");

@@ -1,12 +1,12 @@
 #include "virtualpointer.h"
 
 #include "common/environmententries.h"
-#include "swaysession.h"
+#include "compositorsession.h"
 
 #include <QPoint>
 #include <QProcessEnvironment>
 
-VirtualPointer::VirtualPointer(const SwaySession &session)
+VirtualPointer::VirtualPointer(const CompositorSession &session)
 {
     tool.setProcessEnvironment(withEntries(QProcessEnvironment::systemEnvironment(), session.clientEnvironment()));
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);

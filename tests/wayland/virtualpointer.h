@@ -3,16 +3,16 @@
 
 #include "common/childprocess.h"
 
-class SwaySession;
+class CompositorSession;
 
 // A pointer device on the compositor, driven by the tests' own
-// blobmere-vpointer: it exists, and the compositor draws its pointer, for
+// blobmere-vpointer (wlroots' virtual-pointer protocol): it exists, and the compositor draws its pointer, for
 // the object's lifetime. Each call returns once the compositor has taken
 // the event.
 class VirtualPointer
 {
 public:
-    explicit VirtualPointer(const SwaySession &session);
+    explicit VirtualPointer(const CompositorSession &session);
     ~VirtualPointer();
 
     bool isReady() const { return ready; }

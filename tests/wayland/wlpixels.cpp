@@ -21,13 +21,13 @@ bool looksLikeScene(const QImage &image)
     return scenepixels::looksLikeScene(image, desktopGrey);
 }
 
-PointerPicture pointerPicture(const QImage &desktopGrab)
+PointerPicture pointerPicture(const QImage &desktopGrab, QRgb desktop)
 {
     PointerPicture pointer;
     for (int y = 0; y < desktopGrab.height(); ++y) {
         for (int x = 0; x < desktopGrab.width(); ++x) {
             const QRgb colour = desktopGrab.pixel(x, y);
-            if (!near(colour, desktopGrey, 32)) {
+            if (!near(colour, desktop, 32)) {
                 pointer.points.append(QPoint(x, y));
                 pointer.colours.append(colour);
             }

@@ -1,0 +1,9 @@
+#include "platform/tasklists.h"
+
+namespace tasklists {
+
+void keepOut(QWidget *)
+{
+}
+
+} // namespace tasklists
