@@ -4,11 +4,13 @@
 #include "dialogs/qtsettings.h"
 #include "dialogs/translations.h"
 #include "platform/dialogowner.h"
+#include "platform/displayloss.h"
 #include "platform/eventdelivery.h"
 #include "platform/hostwindow.h"
 #include "platform/phasetrace.h"
 #include "platform/powersource.h"
 #include "platform/qtcompat.h"
+#include "platform/sessionbus.h"
 #include "render/framepace.h"
 #include "render/scenechoice.h"
 #include "saver/qtpreview.h"
@@ -100,12 +102,16 @@ bool chooseQtPlatform(const CommandLine &commandLine)
 int main(int argc, char **argv)
 {
     phasetrace::mark("main");
+    const displayloss::Watch displayWatch(ExitDisplayLost);
     const CommandLine commandLine = readProcessCommandLine(argc, argv);
     if (!chooseQtPlatform(commandLine))
         return ExitNoHostWindow;
+    if (!showsDialogs(commandLine, hostwindow::hostsFollowXScreenSaver()))
+        sessionbus::startNone();
     qtcompat::useWholeScreenScaleFactors();
     const phasetrace::MarkAtEnd applicationEnd("application destroyed");
     QApplication application(argc, argv);
+    displayWatch.applicationMade();
     phasetrace::mark("application");
     // Dialog titles and the X window class show this name, whatever the
     // executable is called: Blobmere.scr, or blobmere among XScreenSaver's hacks.

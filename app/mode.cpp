@@ -26,6 +26,18 @@ CommandLine readCommandLine(const QStringList &arguments)
     return line;
 }
 
+bool showsDialogs(const QStringList &arguments, bool hostsFollowXScreenSaver)
+{
+    return showsDialogs(readCommandLine(arguments), hostsFollowXScreenSaver);
+}
+
+bool showsDialogs(const CommandLine &commandLine, bool hostsFollowXScreenSaver)
+{
+    if (hostsFollowXScreenSaver && commandLine.xscreensaver)
+        return false;
+    return commandLine.mode == Mode::Configure;
+}
+
 std::uintptr_t configureOwner(const QStringList &arguments)
 {
     if (arguments.size() < 2)

@@ -9,7 +9,9 @@ enum class Mode { Configure, Preview, Show };
 
 // Exit codes of runs that cannot start: the host's command line or display
 // leaves nothing to draw on, so the run ends instead of waiting forever.
-enum ExitCode { ExitNoScreen = 1, ExitNoHostWindow = 2 };
+// And of runs whose display goes: the X server or the Wayland compositor
+// ended under the saver, or could not be reached as it started.
+enum ExitCode { ExitNoScreen = 1, ExitNoHostWindow = 2, ExitDisplayLost = 3 };
 
 // Reads the mode from the second character of the first argument (after the
 // program path), in either case: 's' shows, 'p' previews, anything else and
@@ -27,6 +29,12 @@ struct CommandLine
 };
 
 CommandLine readCommandLine(const QStringList &arguments);
+
+// True when the run shows the dialogs, configure mode: the only run with
+// words to read. XScreenSaver's command lines (--root, --window-id), where
+// hostsFollowXScreenSaver, are previews.
+bool showsDialogs(const QStringList &arguments, bool hostsFollowXScreenSaver);
+bool showsDialogs(const CommandLine &commandLine, bool hostsFollowXScreenSaver);
 
 // The window that configure mode's first argument names after a colon, as
 // Windows' Screen Saver Settings start a saver's settings: "/c:HWND", the

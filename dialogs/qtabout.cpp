@@ -1,5 +1,8 @@
 #include "dialogs/qtabout.h"
 
+#include "dialogs/accessibility.h"
+#include "dialogs/linklabel.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFont>
@@ -15,11 +18,8 @@ namespace {
 // A centred label whose one link opens in the system's web browser.
 QLabel *newLinkLabel(const QString &href, const QString &text, QWidget *parent)
 {
-    QLabel *label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(href, text), parent);
+    QLabel *label = new LinkLabel(href, text, parent);
     label->setAlignment(Qt::AlignCenter);
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    label->setOpenExternalLinks(true);
     return label;
 }
 
@@ -29,9 +29,12 @@ QtAbout::QtAbout(QWidget *parent)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {
     setWindowTitle(tr("About"));
+    useDialogRoles();
 
     QGroupBox *groupBox = new QGroupBox(QStringLiteral(" ") + QCoreApplication::applicationName()
                                         + QStringLiteral(" "), this);
+    // Read without the blanks that set the title off its frame.
+    groupBox->setAccessibleName(QCoreApplication::applicationName());
 
     QLabel *creditLabel = new QLabel(QStringLiteral("Written by the Blobmere developers"), groupBox);
     creditLabel->setAlignment(Qt::AlignCenter);

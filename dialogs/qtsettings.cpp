@@ -1,6 +1,8 @@
 #include "dialogs/qtsettings.h"
 
+#include "dialogs/accessibility.h"
 #include "dialogs/builddate.h"
+#include "dialogs/linklabel.h"
 #include "dialogs/qtabout.h"
 #include "dialogs/translations.h"
 #include "render/scenechoice.h"
@@ -41,9 +43,11 @@ QtSettings::QtSettings(QWidget *parent)
 {
     // No close button on purpose: OK or Escape ends the dialog, and with it the run.
     setWindowTitle(tr("Settings"));
+    useDialogRoles();
 
     QGroupBox *groupBox = new QGroupBox(QStringLiteral(" ") + QCoreApplication::applicationName()
                                         + QStringLiteral(" "), this);
+    groupBox->setAccessibleName(QCoreApplication::applicationName());
 
     // Worked out once: a dialog left open past midnight keeps its line.
     QLabel *buildDateLabel = new QLabel(groupBox);
@@ -63,7 +67,16 @@ QtSettings::QtSettings(QWidget *parent)
     // button to be seen, so none is made), or once the preview's context is
     // found unable to draw it.
     livePreview = chooseScene(
-        nullptr, [this] { return new QtBlobmere(this); },
+        nullptr,
+        [this] {
+            QtBlobmere *scene = new QtBlobmere(this);
+            // What a screen reader says of it; it takes no focus, as a picture.
+            scene->setAccessibleName(tr("Live preview"));
+            scene->setAccessibleDescription(
+                tr("The screen saver's animated scene: soft spheres that drift and melt into one "
+                   "another while the camera circles them."));
+            return scene;
+        },
         [this, groupBox, groupLayout] {
             QWidget *line = newNoOpenGLLabel(groupBox);
             if (!livePreview) {
@@ -80,17 +93,16 @@ QtSettings::QtSettings(QWidget *parent)
 
     // "8bit Dungeon" by Kevin MacLeod (incompetech.com), under Creative
     // Commons Attribution: free to share, as README's credits say.
-    QLabel *linkLabel = new QLabel(
-        QStringLiteral("<a href=\"https://www.youtube.com/watch?v=tM5d0G0vue0\">"
-                       "%1 %2 Recommended tune %3 %4</a>")
-            .arg(QChar(0x2669))
-            .arg(QChar(0x266A))
-            .arg(QChar(0x266B))
-            .arg(QChar(0x266C)),
-        this);
-    linkLabel->setTextFormat(Qt::RichText);
-    linkLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    linkLabel->setOpenExternalLinks(true);
+    QLabel *linkLabel = new LinkLabel(QStringLiteral("https://www.youtube.com/watch?v=tM5d0G0vue0"),
+                                      QStringLiteral("%1 %2 Recommended tune %3 %4")
+                                          .arg(QChar(0x2669))
+                                          .arg(QChar(0x266A))
+                                          .arg(QChar(0x266B))
+                                          .arg(QChar(0x266C)),
+                                      this);
+    // The link's words without the notes, which a screen reader would spell
+    // out one by one ("quarter note, eighth note").
+    linkLabel->setAccessibleName(QStringLiteral("Recommended tune"));
 
     QDialogButtonBox *buttonBox = new QDialogButtonBox(this);
     buttonBox->addButton(QDialogButtonBox::Ok);

@@ -1,5 +1,6 @@
 #include "platform/hostwindow.h"
 
+#include "platform/displayloss.h"
 #include "platform/qtcompat.h"
 
 #include <X11/Xlib.h>
@@ -18,11 +19,14 @@ namespace {
 // has sent it. Every request that can fail is checked and its error freed
 // here, so a window that has gone never reaches an error handler: Qt's
 // reader reports only the errors of requests nobody checks. Null where Qt
-// does not run on X.
+// does not run on X. A connection that broke ends the run, as Qt's event
+// loop would on its next turn: the host's window is not gone, the display is.
 xcb_connection_t *connection()
 {
     xcb_connection_t *c = qtcompat::x11Connection();
-    return c && !xcb_connection_has_error(c) ? c : nullptr;
+    if (c && xcb_connection_has_error(c))
+        displayloss::endRun("X11");
+    return c;
 }
 
 // X window ids are 32-bit; 0 and anything wider names no window.

@@ -17,6 +17,7 @@ packages=(
     qttools5-dev-tools qt6-l10n-tools qttranslations5-l10n qt6-translations-l10n
     build-essential debhelper lintian libgl-dev nsis git
     mate-screensaver dbus-daemon python3-dbusmock desktop-file-utils util-linux
+    at-spi2-core python3-pyatspi
     sway grim wtype qt6-wayland qtwayland5 libwayland-dev kwin-wayland weston plasma-wayland-protocols
     mmdebstrap autopkgtest locales
 )

@@ -60,5 +60,13 @@
         <source>About...</source>
         <translation>حول...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>معاينة حية</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>المشهد المتحرك لشاشة التوقف: كرات ناعمة تنجرف ويذوب بعضها في بعض بينما تدور الكاميرا حولها.</translation>
+    </message>
 </context>
 </TS>

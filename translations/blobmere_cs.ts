@@ -54,5 +54,13 @@
         <source>About...</source>
         <translation>O aplikaci...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>Živý náhled</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>Animovaná scéna spořiče obrazovky: měkké koule, které plují a splývají jedna s druhou, zatímco kolem nich krouží kamera.</translation>
+    </message>
 </context>
 </TS>

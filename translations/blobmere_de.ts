@@ -52,5 +52,13 @@
         <source>About...</source>
         <translation>Über...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>Live-Vorschau</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>Die bewegte Szene des Bildschirmschoners: weiche Kugeln, die treiben und ineinander verschmelzen, während die Kamera sie umkreist.</translation>
+    </message>
 </context>
 </TS>

@@ -52,5 +52,13 @@
         <source>About...</source>
         <translation>Acerca de...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>Vista previa en vivo</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>La escena animada del salvapantallas: esferas suaves que flotan y se funden unas con otras mientras la cámara gira a su alrededor.</translation>
+    </message>
 </context>
 </TS>

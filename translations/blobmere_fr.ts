@@ -52,5 +52,13 @@
         <source>About...</source>
         <translation>À propos...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>Aperçu en direct</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>La scène animée de l’économiseur d’écran : des sphères douces qui dérivent et se fondent les unes dans les autres pendant que la caméra tourne autour d’elles.</translation>
+    </message>
 </context>
 </TS>

@@ -52,5 +52,13 @@
         <source>About...</source>
         <translation>אודות...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>תצוגה מקדימה חיה</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>הסצנה המונפשת של שומר המסך: כדורים רכים שנסחפים ונמסים זה לתוך זה בזמן שהמצלמה מקיפה אותם.</translation>
+    </message>
 </context>
 </TS>

@@ -52,5 +52,13 @@
         <source>About...</source>
         <translation>Informazioni...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>Anteprima in tempo reale</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>La scena animata del salvaschermo: sfere morbide che fluttuano e si fondono l’una nell’altra mentre la telecamera gira loro intorno.</translation>
+    </message>
 </context>
 </TS>

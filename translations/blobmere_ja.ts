@@ -50,5 +50,13 @@
         <source>About...</source>
         <translation>バージョン情報...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>ライブプレビュー</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>スクリーンセーバーの動くシーン: 柔らかな球が漂いながら溶け合い、その周りをカメラが回ります。</translation>
+    </message>
 </context>
 </TS>

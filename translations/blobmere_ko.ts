@@ -50,5 +50,13 @@
         <source>About...</source>
         <translation>정보...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>실시간 미리 보기</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>화면 보호기의 움직이는 장면: 부드러운 구들이 떠다니며 서로 녹아들고, 카메라가 그 주위를 돕니다.</translation>
+    </message>
 </context>
 </TS>

@@ -52,5 +52,13 @@
         <source>About...</source>
         <translation>Over...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>Live-voorbeeld</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>De bewegende scène van de schermbeveiliging: zachte bollen die drijven en in elkaar overvloeien terwijl de camera om ze heen draait.</translation>
+    </message>
 </context>
 </TS>

@@ -54,5 +54,13 @@
         <source>About...</source>
         <translation>O programie...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>Podgląd na żywo</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>Animowana scena wygaszacza ekranu: miękkie kule, które dryfują i stapiają się ze sobą, podczas gdy kamera krąży wokół nich.</translation>
+    </message>
 </context>
 </TS>

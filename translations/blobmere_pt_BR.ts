@@ -52,5 +52,13 @@
         <source>About...</source>
         <translation>Sobre...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>Pré-visualização ao vivo</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>A cena animada do protetor de tela: esferas suaves que flutuam e se fundem umas nas outras enquanto a câmera gira ao redor delas.</translation>
+    </message>
 </context>
 </TS>

@@ -54,5 +54,13 @@
         <source>About...</source>
         <translation>О программе...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>Предпросмотр в реальном времени</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>Анимированная сцена заставки: мягкие шары плывут и сливаются друг с другом, а камера кружит вокруг них.</translation>
+    </message>
 </context>
 </TS>

@@ -50,5 +50,13 @@
         <source>About...</source>
         <translation>Hakkında...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>Canlı önizleme</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>Ekran koruyucunun hareketli sahnesi: kamera etraflarında dönerken süzülen ve birbirinin içinde eriyen yumuşak küreler.</translation>
+    </message>
 </context>
 </TS>

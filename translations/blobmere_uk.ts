@@ -54,5 +54,13 @@
         <source>About...</source>
         <translation>Про програму...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>Попередній перегляд наживо</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>Анімована сцена заставки: м’які кулі пливуть і зливаються одна з одною, а камера кружляє навколо них.</translation>
+    </message>
 </context>
 </TS>

@@ -50,5 +50,13 @@
         <source>About...</source>
         <translation>关于...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>实时预览</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>屏幕保护程序的动画场景：柔和的球体漂浮着彼此交融，摄像机围绕它们旋转。</translation>
+    </message>
 </context>
 </TS>

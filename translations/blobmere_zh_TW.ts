@@ -50,5 +50,13 @@
         <source>About...</source>
         <translation>關於...</translation>
     </message>
+    <message>
+        <source>Live preview</source>
+        <translation>即時預覽</translation>
+    </message>
+    <message>
+        <source>The screen saver&apos;s animated scene: soft spheres that drift and melt into one another while the camera circles them.</source>
+        <translation>螢幕保護程式的動畫場景：柔和的球體漂浮著彼此交融，攝影機環繞著它們旋轉。</translation>
+    </message>
 </context>
 </TS>

@@ -55,6 +55,35 @@ private slots:
         QVERIFY(!isXScreenSaverCommandLine(arguments));
     }
 
+    // Only configure mode has words for a screen reader, and so a use for
+    // D-Bus's session bus; XScreenSaver's command lines are previews where
+    // hosts follow XScreenSaver, and configure mode on Windows.
+    void showsDialogs_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("hostsFollowXScreenSaver");
+        QTest::addColumn<bool>("dialogs");
+
+        const QString exe = QStringLiteral("Blobmere.scr");
+        QTest::newRow("no argument") << QStringList{ exe } << true << true;
+        QTest::newRow("/c:1234") << QStringList{ exe, "/c:1234" } << true << true;
+        QTest::newRow("/s") << QStringList{ exe, "/s" } << true << false;
+        QTest::newRow("/p 1234") << QStringList{ exe, "/p", "1234" } << true << false;
+        QTest::newRow("/p without handle") << QStringList{ exe, "/p" } << false << false;
+        QTest::newRow("--root") << QStringList{ exe, "--root" } << true << false;
+        QTest::newRow("-window-id 5") << QStringList{ exe, "-window-id", "5" } << true << false;
+        QTest::newRow("--root on Windows") << QStringList{ exe, "--root" } << false << true;
+        QTest::newRow("/c then --root") << QStringList{ exe, "/c", "--root" } << true << true;
+    }
+
+    void showsDialogs()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, hostsFollowXScreenSaver);
+        QFETCH(bool, dialogs);
+        QCOMPARE(::showsDialogs(arguments, hostsFollowXScreenSaver), dialogs);
+    }
+
     // The handle of "/c:HWND", taken as carefully as preview's: a whole
     // decimal number that a window handle can be, or nothing.
     void configureOwner_data()

@@ -20,6 +20,7 @@ public:
 
     bool isRunning() const { return !displayName.isEmpty(); }
     QString name() const { return displayName; }
+    qint64 pid() const { return server.processId(); }
 
 private:
     ChildProcess server;

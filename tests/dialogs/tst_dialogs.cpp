@@ -297,6 +297,11 @@ private slots:
         if (!expectOpenGL()) {
             settingsLookedUp << noOpenGLLine;
             settingsChanged.insert(3, "label: " + mark(noOpenGLLine));
+        } else {
+            // What a screen reader says of the live preview.
+            settingsLookedUp << "Live preview"
+                             << "The screen saver's animated scene: soft spheres that drift and melt into one "
+                                "another while the camera circles them.";
         }
         QTest::newRow("settings") << true << "QtSettings" << settingsLookedUp << settingsChanged;
 

@@ -1,0 +1,201 @@
+#include "platform/displayloss.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace displayloss {
+
+namespace {
+
+// 0 while no watch is there.
+int lostExitCode = 0;
+bool starting = false;
+QtMessageHandler previousHandler = nullptr;
+
+// The lines Qt's platform plugins write just before they end the program:
+// Qt 5.15 and Qt 6 alike.
+bool tellsOfLostConnection(const QString &message)
+{
+    return message.startsWith(QLatin1String("The X11 connection broke"))
+        || message.startsWith(QLatin1String("The Wayland connection"));
+}
+
+// No destructors, no atexit handlers: Qt's own ends skip them too (Wayland),
+// or run them with every window still there (X11).
+[[noreturn]] void endNow()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(lostExitCode != 0 ? lostExitCode : 1);
+}
+
+void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (lostExitCode != 0 && (tellsOfLostConnection(message) || (type == QtFatalMsg && starting)))
+        endNow();
+}
+
+// Registered once; finds a watch only when exit() is called while main runs.
+void atExit()
+{
+    if (lostExitCode != 0)
+        endNow();
+}
+
+// The local sockets of the displays the environment names, worked out
+// before any crash: an X server's (DISPLAY ":0" listens on
+// /tmp/.X11-unix/X0, and in the abstract namespace under the same name) and
+// a Wayland compositor's. An unused one has length 0.
+struct DisplaySocket
+{
+    sockaddr_un address;
+    socklen_t length = 0;
+};
+
+DisplaySocket xSocket;
+DisplaySocket xAbstractSocket;
+DisplaySocket waylandSocket;
+
+void setSocket(DisplaySocket *socket, const QByteArray &path, bool abstract)
+{
+    std::memset(&socket->address, 0, sizeof socket->address);
+    socket->length = 0;
+    const int offset = abstract ? 1 : 0;
+    if (path.isEmpty() || path.size() + offset >= int(sizeof socket->address.sun_path))
+        return;
+    socket->address.sun_family = AF_UNIX;
+    std::memcpy(socket->address.sun_path + offset, path.constData(), size_t(path.size()));
+    socket->length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(offset + path.size()));
+}
+
+void findDisplaySockets()
+{
+    // ":0", ":0.1", "unix:0": a local display; a host name before the colon
+    // is a display over the network, which is not looked at.
+    const QByteArray display = qgetenv("DISPLAY");
+    const int colon = display.lastIndexOf(':');
+    QByteArray xPath;
+    if (colon >= 0 && (colon == 0 || display.left(colon) == "unix")) {
+        const QByteArray number = display.mid(colon + 1).split('.').value(0);
+        bool isNumber = false;
+        number.toUInt(&isNumber);
+        if (isNumber)
+            xPath = QByteArrayLiteral("/tmp/.X11-unix/X") + number;
+    }
+    setSocket(&xSocket, xPath, false);
+    setSocket(&xAbstractSocket, xPath, true);
+
+    QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    if (!wayland.isEmpty() && !wayland.startsWith('/')) {
+        const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+        wayland = runtimeDir.isEmpty() ? QByteArray() : runtimeDir + '/' + wayland;
+    }
+    setSocket(&waylandSocket, wayland, false);
+}
+
+// Whether something listens on the socket: socket, connect and close only,
+// which a signal handler may call.
+bool listening(const DisplaySocket &socket)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true;
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&socket.address), socket.length) == 0;
+    ::close(fd);
+    return connected;
+}
+
+bool displayGone()
+{
+    if (waylandSocket.length != 0 && !listening(waylandSocket))
+        return true;
+    return xSocket.length != 0 && !listening(xSocket) && !listening(xAbstractSocket);
+}
+
+// Mesa's GLX follows a connection that broke under it into memory it does
+// not have (glXChooseFBConfig, while the saver asks what OpenGL offers): a
+// crash on the way to Qt's own end. A crash while the display is gone ends
+// the run as that loss does; any other goes on as it would have, to the
+// handler that was there before (a sanitizer's) or to the default's core
+// dump.
+struct sigaction previousSegv;
+struct sigaction previousBus;
+
+void handleCrash(int signal)
+{
+    const int savedErrno = errno;
+    if (lostExitCode != 0 && displayGone())
+        ::_exit(lostExitCode);
+    ::sigaction(signal, signal == SIGBUS ? &previousBus : &previousSegv, nullptr);
+    errno = savedErrno;
+    // Returning runs the faulting instruction again, under that handler.
+}
+
+void catchCrashes()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handleCrash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_NODEFER;
+    ::sigaction(SIGSEGV, &action, &previousSegv);
+    ::sigaction(SIGBUS, &action, &previousBus);
+}
+
+void releaseCrashes()
+{
+    ::sigaction(SIGSEGV, &previousSegv, nullptr);
+    ::sigaction(SIGBUS, &previousBus, nullptr);
+}
+
+} // namespace
+
+Watch::Watch(int exitCode)
+{
+    static const bool registered = std::atexit(atExit) == 0;
+    Q_UNUSED(registered)
+    lostExitCode = exitCode;
+    starting = true;
+    previousHandler = qInstallMessageHandler(handleMessage);
+    findDisplaySockets();
+    catchCrashes();
+}
+
+Watch::~Watch()
+{
+    releaseCrashes();
+    qInstallMessageHandler(previousHandler);
+    previousHandler = nullptr;
+    lostExitCode = 0;
+    starting = false;
+}
+
+void Watch::applicationMade() const
+{
+    starting = false;
+}
+
+void endRun(const char *what)
+{
+    std::fprintf(stderr, "The %s connection broke.\n", what);
+    endNow();
+}
+
+} // namespace displayloss

@@ -1,0 +1,10 @@
+#include "platform/sessionbus.h"
+
+namespace sessionbus {
+
+// Windows has no session bus to start.
+void startNone()
+{
+}
+
+} // namespace sessionbus
