@@ -12,7 +12,7 @@
 #include "platform/qtcompat.h"
 #include "platform/sessionbus.h"
 #include "render/framepace.h"
-#include "render/openglcheck.h"
+#include "render/scenechoice.h"
 #include "saver/qtpreview.h"
 #include "saver/screencovers.h"
 
@@ -20,45 +20,31 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopedPointer>
-#include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
 // Preview mode in the host window whose handle is handleText. Ends with code 2,
-// without entering the event loop, when there is no such window.
+// without entering the event loop, when there is no such window. The run
+// ends with code 0 when the host goes: the preview's host watch sees to it.
 int runPreview(const QString &handleText)
 {
     QScopedPointer<QtPreview> preview(new QtPreview(handleText, nullptr));
     if (!preview->hasHostWindow())
         return ExitNoHostWindow;
-    const bool drawable = openGLAvailable();
-    phasetrace::mark("opengl checked");
-    if (!drawable) {
-        // Nothing to draw with, and a window holding an OpenGL widget cannot
-        // be shown then: the preview stays unseen in its host and goes when
-        // the host goes, as it would shown.
-        QTimer hostWatch;
-        QObject::connect(&hostWatch, &QTimer::timeout, [&preview] {
-            if (!preview->hasHostWindow())
-                QCoreApplication::quit();
-        });
-        hostWatch.start(1000);
-        const int result = QApplication::exec();
-        preview.reset();
-        return result;
+    // Where the scene cannot be drawn the preview stays unseen in its host
+    // (a window holding an OpenGL widget cannot be shown then), and goes
+    // when the host goes, as it would shown.
+    QtPreview *shown = preview.data();
+    if (chooseScene(nullptr, [shown] { return shown; }, [shown] { shown->hide(); })) {
+        preview->show();
+        phasetrace::mark("window shown");
+        // The show handler gives up when the host goes before it could be
+        // found.
+        if (preview->gaveUpOnHost())
+            return ExitNoHostWindow;
     }
-    // A context that cannot draw, found once the preview is shown: the
-    // preview goes on unseen in its host, as above.
-    QObject::connect(preview.data(), &QtBlobmere::cannotDraw, preview.data(), &QWidget::hide);
-    preview->show();
-    phasetrace::mark("window shown");
-    // The show handler gives up when the host goes before it could be
-    // found; a host that goes later ends the run through the timer, with
-    // code 0.
-    if (preview->gaveUpOnHost())
-        return ExitNoHostWindow;
     const int result = QApplication::exec();
     preview.reset();
     return result;
@@ -85,23 +71,24 @@ int runXScreenSaverHack(const QStringList &arguments)
     return result;
 }
 
-// The command line before the application object reads it.
-QStringList commandLine(int argc, char **argv)
+// The command line as the process was given it, read before the
+// application object exists.
+CommandLine readProcessCommandLine(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
+    return readCommandLine(arguments);
 }
 
 // Command lines that name X windows run on X, whatever session they start
 // in; false, after one line on standard error, when there is no X display.
-bool chooseQtPlatform(const QStringList &arguments)
+bool chooseQtPlatform(const CommandLine &commandLine)
 {
-    const PlatformChoice choice = choosePlatform(arguments, hostwindow::hostsFollowXScreenSaver(),
+    const PlatformChoice choice = choosePlatform(commandLine, hostwindow::hostsFollowXScreenSaver(),
                                                  qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
     if (!choice.error.isEmpty()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(arguments.at(0)).fileName()),
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(commandLine.arguments.at(0)).fileName()),
                      qPrintable(choice.error));
         return false;
     }
@@ -116,10 +103,10 @@ int main(int argc, char **argv)
 {
     phasetrace::mark("main");
     const displayloss::Watch displayWatch(ExitDisplayLost);
-    const QStringList startArguments = commandLine(argc, argv);
-    if (!chooseQtPlatform(startArguments))
+    const CommandLine commandLine = readProcessCommandLine(argc, argv);
+    if (!chooseQtPlatform(commandLine))
         return ExitNoHostWindow;
-    if (!showsDialogs(startArguments, hostwindow::hostsFollowXScreenSaver()))
+    if (!showsDialogs(commandLine, hostwindow::hostsFollowXScreenSaver()))
         sessionbus::startNone();
     qtcompat::useWholeScreenScaleFactors();
     const phasetrace::MarkAtEnd applicationEnd("application destroyed");
@@ -135,10 +122,10 @@ int main(int argc, char **argv)
     const powersource::PowerSourceWatch powerSource(
         [](bool onBattery) { FramePace::instance()->setOnBattery(onBattery); });
 
-    if (hostwindow::hostsFollowXScreenSaver() && isXScreenSaverCommandLine(arguments))
+    if (hostwindow::hostsFollowXScreenSaver() && commandLine.xscreensaver)
         return runXScreenSaverHack(arguments);
 
-    switch (selectMode(arguments)) {
+    switch (commandLine.mode) {
     case Mode::Preview:
         if (arguments.size() < 3)
             return ExitNoHostWindow;

@@ -17,11 +17,25 @@ Mode selectMode(const QStringList &arguments)
     return Mode::Configure;
 }
 
+CommandLine readCommandLine(const QStringList &arguments)
+{
+    CommandLine line;
+    line.arguments = arguments;
+    line.mode = selectMode(arguments);
+    line.xscreensaver = isXScreenSaverCommandLine(arguments);
+    return line;
+}
+
 bool showsDialogs(const QStringList &arguments, bool hostsFollowXScreenSaver)
 {
-    if (hostsFollowXScreenSaver && isXScreenSaverCommandLine(arguments))
+    return showsDialogs(readCommandLine(arguments), hostsFollowXScreenSaver);
+}
+
+bool showsDialogs(const CommandLine &commandLine, bool hostsFollowXScreenSaver)
+{
+    if (hostsFollowXScreenSaver && commandLine.xscreensaver)
         return false;
-    return selectMode(arguments) == Mode::Configure;
+    return commandLine.mode == Mode::Configure;
 }
 
 std::uintptr_t configureOwner(const QStringList &arguments)

@@ -1,7 +1,7 @@
 #ifndef MODE_H
 #define MODE_H
 
-#include <QtContainerFwd>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -18,10 +18,23 @@ enum ExitCode { ExitNoScreen = 1, ExitNoHostWindow = 2, ExitDisplayLost = 3 };
 // no argument at all configures.
 Mode selectMode(const QStringList &arguments);
 
+// The command line read once, before anything is made: the mode, and
+// whether it is XScreenSaver's way of starting a hack
+// (isXScreenSaverCommandLine), which on X11 is looked at before the mode.
+struct CommandLine
+{
+    QStringList arguments;   // the program first
+    Mode mode = Mode::Configure;
+    bool xscreensaver = false;
+};
+
+CommandLine readCommandLine(const QStringList &arguments);
+
 // True when the run shows the dialogs, configure mode: the only run with
 // words to read. XScreenSaver's command lines (--root, --window-id), where
 // hostsFollowXScreenSaver, are previews.
 bool showsDialogs(const QStringList &arguments, bool hostsFollowXScreenSaver);
+bool showsDialogs(const CommandLine &commandLine, bool hostsFollowXScreenSaver);
 
 // The window that configure mode's first argument names after a colon, as
 // Windows' Screen Saver Settings start a saver's settings: "/c:HWND", the

@@ -1,7 +1,6 @@
 #include "app/platformchoice.h"
 
 #include "app/mode.h"
-#include "app/xscreensaver.h"
 
 #include <QList>
 #include <QStringList>
@@ -23,12 +22,11 @@ bool isWayland(const QByteArray &entry)
 
 } // namespace
 
-PlatformChoice choosePlatform(const QStringList &arguments, bool hostsAreXWindows,
+PlatformChoice choosePlatform(const CommandLine &commandLine, bool hostsAreXWindows,
                               const QByteArray &qpaPlatform, const QByteArray &display)
 {
     PlatformChoice choice;
-    const bool namesXWindow =
-        isXScreenSaverCommandLine(arguments) || selectMode(arguments) == Mode::Preview;
+    const bool namesXWindow = commandLine.xscreensaver || commandLine.mode == Mode::Preview;
     if (!hostsAreXWindows || !namesXWindow)
         return choice;
 
@@ -53,7 +51,7 @@ PlatformChoice choosePlatform(const QStringList &arguments, bool hostsAreXWindow
     }
     if (display.isEmpty()) {
         choice.error = QStringLiteral("%1 draws in an X window, and DISPLAY names no X display")
-                           .arg(arguments.at(1));
+                           .arg(commandLine.arguments.at(1));
     } else if (wanted != qpaPlatform) {
         choice.platform = wanted;
     }

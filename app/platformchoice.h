@@ -3,7 +3,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QtContainerFwd>
+
+struct CommandLine;
 
 // --root, --window-id and /p name X windows where saver hosts are X
 // programs (Linux), so these runs need Qt's X platform (xcb) even inside a
@@ -15,13 +16,13 @@ struct PlatformChoice
     QString error;         // one line for standard error when the run cannot start
 };
 
-// arguments: the command line with the program first. hostsAreXWindows:
-// whether window handles on the command line are X window ids.
+// commandLine: as read once (mode.h). hostsAreXWindows: whether window
+// handles on the command line are X window ids.
 // qpaPlatform and display: the values of QT_QPA_PLATFORM and DISPLAY.
 // From a platform list the user gave, the first entry that is not Wayland
 // is taken; a list of Wayland entries only is kept. X without an X display
 // is an error.
-PlatformChoice choosePlatform(const QStringList &arguments, bool hostsAreXWindows,
+PlatformChoice choosePlatform(const CommandLine &commandLine, bool hostsAreXWindows,
                               const QByteArray &qpaPlatform, const QByteArray &display);
 
 #endif // PLATFORMCHOICE_H

@@ -9,7 +9,10 @@
 #include "bench/adaptivebench.h"
 #include "framerender/offscreenscene.h"
 #include "render/animationtime.h"
+#include "render/openglcheck.h"
 #include "render/qtblobmere.h"
+#include "render/samplecount.h"
+#include "render/scene.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,13 +98,16 @@ int main(int argc, char *argv[])
     const qint64 windowBudget = qEnvironmentVariableIsSet("BLOBMERE_BENCH_MS")
         ? qEnvironmentVariableIntValue("BLOBMERE_BENCH_MS") : 4000;
 
-    OffscreenScene shipped;
-    OffscreenScene literal;
+    // The samples a render widget asks for on this renderer: none on a
+    // software renderer.
+    const int samples = sceneSampleCount(probeOpenGL().renderer);
+    OffscreenScene shipped(samples);
+    OffscreenScene literal(samples);
     if (!shipped.isValid()) {
         out << "no scene: " << shipped.errorString() << '\n';
         return 1;
     }
-    QFile file(QStringLiteral(":/fragment.glsl"));
+    QFile file(metaballsScene().fragmentShader);
     file.open(QIODevice::ReadOnly);
     const QByteArray literalSource = literalMarch(file.readAll());
     if (literalSource.isEmpty() || !literal.useFragmentSource(literalSource)) {

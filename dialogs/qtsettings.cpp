@@ -5,7 +5,7 @@
 #include "dialogs/linklabel.h"
 #include "dialogs/qtabout.h"
 #include "dialogs/translations.h"
-#include "render/openglcheck.h"
+#include "render/scenechoice.h"
 #include "render/qtblobmere.h"
 #include "render/scenesize.h"
 
@@ -58,36 +58,38 @@ QtSettings::QtSettings(QWidget *parent)
                                          + tr(" using %1 threads.", nullptr, threads).arg(countText(threads)),
                                      groupBox);
 
-    // A render widget without an OpenGL context draws nothing, and Qt then
-    // shows the whole dialog black: no text, no button to be seen.
-    QWidget *preview = nullptr;
-    if (openGLAvailable()) {
-        livePreview = new QtBlobmere(this);
-        // What a screen reader says of it; it takes no focus, as a picture.
-        livePreview->setAccessibleName(tr("Live preview"));
-        livePreview->setAccessibleDescription(
-            tr("The screen saver's animated scene: soft spheres that drift and melt into one "
-               "another while the camera circles them."));
-        preview = livePreview;
-    } else {
-        preview = newNoOpenGLLabel(groupBox);
-    }
-
     QGridLayout *groupLayout = new QGridLayout(groupBox);
     groupLayout->addWidget(buildDateLabel, 0, 0, 1, 2);
     groupLayout->addWidget(systemLabel, 1, 0, 1, 2);
-    groupLayout->addWidget(preview, 2, 0, 1, 2);
-    if (livePreview) {
-        // Found only once the preview's context is made: the line takes
-        // its place, as above.
-        connect(livePreview, &QtBlobmere::cannotDraw, this, [this, groupBox, groupLayout] {
+    // The live preview, or a line in its place: from the start where the
+    // scene cannot be drawn (a render widget without an OpenGL context
+    // draws nothing, and Qt then shows the whole dialog black: no text, no
+    // button to be seen, so none is made), or once the preview's context is
+    // found unable to draw it.
+    livePreview = chooseScene(
+        nullptr,
+        [this] {
+            QtBlobmere *scene = new QtBlobmere(this);
+            // What a screen reader says of it; it takes no focus, as a picture.
+            scene->setAccessibleName(tr("Live preview"));
+            scene->setAccessibleDescription(
+                tr("The screen saver's animated scene: soft spheres that drift and melt into one "
+                   "another while the camera circles them."));
+            return scene;
+        },
+        [this, groupBox, groupLayout] {
             QWidget *line = newNoOpenGLLabel(groupBox);
+            if (!livePreview) {
+                groupLayout->addWidget(line, 2, 0, 1, 2);
+                return;
+            }
             delete groupLayout->replaceWidget(livePreview, line);
             livePreview->hide();
             livePreview->deleteLater();
             livePreview = nullptr;
         });
-    }
+    if (livePreview)
+        groupLayout->addWidget(livePreview, 2, 0, 1, 2);
 
     // "8bit Dungeon" by Kevin MacLeod (incompetech.com), under Creative
     // Commons Attribution: free to share, as README's credits say.

@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    OffscreenScene scene(samples);
+    OffscreenScene scene(samples, metaballsScene());
     if (!scene.isValid()) {
         err << "blobmere-frame: " << scene.errorString() << '\n';
         return 1;

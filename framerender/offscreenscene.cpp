@@ -9,8 +9,9 @@
 #include <QOpenGLShaderProgram>
 #include <QSurfaceFormat>
 
-OffscreenScene::OffscreenScene(int samples)
-    : requestedSamples(samples)
+OffscreenScene::OffscreenScene(int samples, const SceneDescription &scene)
+    : scene(scene)
+    , requestedSamples(samples)
 {
     // The fixed-function matrices and client arrays need the compatibility
     // built-ins, as in the widget's default format.
@@ -59,7 +60,7 @@ bool OffscreenScene::useFragmentSource(const QByteArray &source)
     if (!context->makeCurrent(surface.data()))
         return false;
     program.reset(new QOpenGLShaderProgram);
-    const bool built = buildSceneProgram(program.data(), source);
+    const bool built = buildSceneProgram(program.data(), scene, source);
     if (!built)
         error = QStringLiteral("the shader program did not build:\n") + program->log();
     return built;
@@ -83,7 +84,7 @@ void OffscreenScene::draw(const QSize &pixels, float time)
     glViewport(0, 0, pixels.width(), pixels.height());
     loadPixelProjection(pixels);
     // Like the widget: no clear, the square covers every pixel.
-    setSceneUniforms(program.data(), pixels, time);
+    setSceneUniforms(program.data(), scene.uniforms(pixels, time));
     drawOverSurface(quad.data(), pixels);
     glFinish();
 }

@@ -1,6 +1,8 @@
 #ifndef OFFSCREENSCENE_H
 #define OFFSCREENSCENE_H
 
+#include "render/scene.h"
+
 #include <QImage>
 #include <QOpenGLFunctions>
 #include <QScopedPointer>
@@ -12,15 +14,18 @@ class QOpenGLContext;
 class QOpenGLFramebufferObject;
 class QOpenGLShaderProgram;
 class QvGeometry;
+struct SceneDescription;
 
-// The scene drawn without a window: a compatibility context on an offscreen
+// A scene drawn without a window: a compatibility context on an offscreen
 // surface, a framebuffer of the wanted size, and the render widget's own
-// square, projection, uniforms and shader resources. Needs a QGuiApplication.
+// square, projection, and the scene's shaders and uniforms from its
+// description. Needs a QGuiApplication.
 class OffscreenScene : protected QOpenGLFunctions
 {
 public:
-    // samples: multisampling of the framebuffer; 4 is what the widget asks for.
-    explicit OffscreenScene(int samples = 4);
+    // samples: multisampling of the framebuffer; 4 is what the widget asks
+    // for. scene: the metaballs unless another is given.
+    explicit OffscreenScene(int samples = 4, const SceneDescription &scene = metaballsScene());
     ~OffscreenScene();
 
     bool isValid() const { return valid; }
@@ -28,8 +33,8 @@ public:
     QString rendererName() const { return renderer; }
     int samples() const;
 
-    // Replaces the program by one made of :/vertex.glsl and the given
-    // fragment source (the shipped program when source is empty).
+    // Replaces the program by one made of the scene's vertex shader and the
+    // given fragment source (the scene's own when source is empty).
     bool useFragmentSource(const QByteArray &source = QByteArray());
 
     // Draws one frame at the given time and waits until the GPU is done.
@@ -46,6 +51,7 @@ private:
     QScopedPointer<QOpenGLFramebufferObject> framebuffer;
     QScopedPointer<QvGeometry> quad;
     QScopedPointer<QOpenGLShaderProgram> program;
+    const SceneDescription &scene;
     int requestedSamples;
     bool valid = false;
     QString error;

@@ -13,8 +13,9 @@
 // reparent events of the host and of each window it sits in, which arrive
 // through Qt's event loop at once; on Windows, where IsWindow and the window
 // state calls are local and no event reaches another process, the host and
-// its top-level window are looked at every 25 ms, as often as the scene is
-// drawn, and every quarter of a second while they are out of sight.
+// its top-level window are looked at as often as the scene is drawn (every
+// interval of FramePace: 25 ms, 50 on battery), and every quarter of a second
+// while they are out of sight.
 class HostWatch
 {
 public:

@@ -1,18 +1,25 @@
 #include "platform/hostwatch.h"
 
+#include "render/framepace.h"
+
 #include <QTimer>
 
 #include <windows.h>
 
 namespace {
 
-// While the host can be seen it is looked at as often as the scene is drawn.
-// Out of sight nothing is drawn, and the look alone would keep the process
-// waking forty times a second (under wine each wake costs about half a
-// millisecond, the calls themselves next to nothing): a look every quarter
-// of a second still has the scene moving again soon after the host is back.
-const int inSightMs = 25;
+// While the host can be seen it is looked at as often as the scene is drawn:
+// every frame interval of the process's FramePace, on battery too. Out of
+// sight nothing is drawn, and the look alone would keep the process waking
+// forty times a second (under wine each wake costs about half a millisecond,
+// the calls themselves next to nothing): a look every quarter of a second
+// still has the scene moving again soon after the host is back.
 const int outOfSightMs = 250;
+
+int inSightMs()
+{
+    return FramePace::instance()->intervalMs();
+}
 
 // The preview area can be seen while the settings window it sits in is
 // neither minimised nor hidden. Windows sends nothing to the saver's window
@@ -50,11 +57,15 @@ HostWatch::HostWatch(hostwindow::Handle host, std::function<void()> gone, std::f
         if (inSight == p->inSight)
             return;
         p->inSight = inSight;
-        p->poll.setInterval(inSight ? inSightMs : outOfSightMs);
+        p->poll.setInterval(inSight ? inSightMs() : outOfSightMs);
         if (shown)
             shown(inSight);
     });
-    p->poll.start(hostwindow::isWindow(host) ? inSightMs : 0);
+    QObject::connect(FramePace::instance(), &FramePace::intervalChanged, &p->poll, [p](int ms) {
+        if (p->inSight && p->poll.isActive())
+            p->poll.setInterval(ms);
+    });
+    p->poll.start(hostwindow::isWindow(host) ? inSightMs() : 0);
 }
 
 HostWatch::~HostWatch() = default;

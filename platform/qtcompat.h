@@ -14,7 +14,8 @@
 
 namespace qtcompat {
 
-// The type of the result argument of QAbstractNativeEventFilter::nativeEventFilter.
+// The type of the result argument of QAbstractNativeEventFilter::nativeEventFilter:
+// long in Qt 5, qintptr in Qt 6.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
 using NativeEventResult = qintptr;
 #else
@@ -33,13 +34,6 @@ inline void useWholeScreenScaleFactors()
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 }
-
-// The result a native event filter may give: long in Qt 5, qintptr in Qt 6.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-using NativeEventResult = qintptr;
-#else
-using NativeEventResult = long;
-#endif
 
 #if !defined(Q_OS_WIN)
 // The X connection Qt's xcb platform works on, and its Xlib display: those

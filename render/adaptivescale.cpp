@@ -57,6 +57,23 @@ QSize AdaptiveScale::sceneSize(const QSize &full) const
     return QSize(qMax(1, qRound(full.width() * s)), qMax(1, qRound(full.height() * s)));
 }
 
+int AdaptiveScale::stepAtMost(double wanted, int first)
+{
+    int newStep = first;
+    while (newStep < stepCount - 1 && stepScale(newStep) > wanted)
+        ++newStep;
+    return newStep;
+}
+
+void AdaptiveScale::startFor(double fullFrameMs)
+{
+    if (pinned || framesSeen || fullFrameMs <= interval * slowFactor)
+        return;
+    step = stepAtMost(std::sqrt(interval * aimFactor / fullFrameMs), 1);
+    // The first frame also makes the framebuffer, and the program's code.
+    skipNext = true;
+}
+
 void AdaptiveScale::changeTo(int newStep)
 {
     const bool climbing = newStep < step;
@@ -74,6 +91,7 @@ bool AdaptiveScale::addFrame(double frameMs)
 {
     if (pinned)
         return false;
+    framesSeen = true;
     if (skipNext) {
         skipNext = false;
         return false;
@@ -91,11 +109,7 @@ bool AdaptiveScale::addFrame(double frameMs)
         if (step == stepCount - 1)
             return false;
         std::sort(std::begin(slowTimes), std::end(slowTimes));
-        const double wanted = scale() * std::sqrt(budget / slowTimes[1]);
-        int newStep = step + 1;
-        while (newStep < stepCount - 1 && stepScale(newStep) > wanted)
-            ++newStep;
-        changeTo(newStep);
+        changeTo(stepAtMost(scale() * std::sqrt(budget / slowTimes[1]), step + 1));
         return true;
     }
     slowRun = 0;

@@ -1,8 +1,6 @@
 #ifndef ADAPTIVESCALE_H
 #define ADAPTIVESCALE_H
 
-#include "render/framepace.h"
-
 #include <QSize>
 #include <QtGlobal>
 
@@ -31,8 +29,8 @@ public:
     static double stepScale(int step);
 
     // pinned: always full resolution. intervalMs: the repaint interval, in
-    // milliseconds, that the frames are held to.
-    explicit AdaptiveScale(bool pinned = false, double intervalMs = FramePace::mainsIntervalMs);
+    // milliseconds, that the frames are held to (FramePace's).
+    AdaptiveScale(bool pinned, double intervalMs);
 
     // The repaint interval changed: the frames are held to the new one, the
     // frames timed at the old one count no more.
@@ -43,6 +41,12 @@ public:
     double scale() const { return stepScale(step); }
     int currentStep() const { return step; }
     bool isPinned() const { return pinned; }
+
+    // Before the first frame: where a frame at full resolution is expected
+    // to take fullFrameMs, too slow for the interval, the scale starts where
+    // three such frames would have taken it; where it would keep up, it
+    // stays at full resolution. Nothing changes once a frame was timed.
+    void startFor(double fullFrameMs);
 
     // One presented frame took frameMs milliseconds, at the current scale,
     // from when it was asked for to when it was on the screen. Returns true
@@ -59,6 +63,8 @@ public:
 
 private:
     void changeTo(int newStep);
+    // The first step from first on whose scale is at most wanted, or the floor.
+    static int stepAtMost(double wanted, int first);
 
     bool pinned;
     double interval;
@@ -69,6 +75,7 @@ private:
     int climbPatience;
     int framesSinceClimb = -1; // -1: the last change was not a step up
     bool skipNext = false;
+    bool framesSeen = false;
 };
 
 #endif // ADAPTIVESCALE_H

@@ -11,14 +11,20 @@ FrameClock::FrameClock(QWidget *widget, std::function<void()> frameWanted)
     : QObject(widget)
     , widget(widget)
     , frameWanted(std::move(frameWanted))
-    , interval(FramePace::instance()->intervalMs())
+    , scale(AdaptiveScale::pinnedByEnvironment(), FramePace::instance()->intervalMs())
 {
+    clock.start();
     widget->installEventFilter(this);
     connect(FramePace::instance(), &FramePace::intervalChanged, this, [this](int ms) {
-        interval = ms;
+        scale.setIntervalMs(ms);
         if (timer.isActive())
-            timer.start(interval, Qt::CoarseTimer, this);
+            timer.start(ms, Qt::CoarseTimer, this);
     });
+}
+
+int FrameClock::intervalMs() const
+{
+    return FramePace::instance()->intervalMs();
 }
 
 void FrameClock::start()
@@ -57,15 +63,40 @@ void FrameClock::followWindow()
 
 void FrameClock::reconsider()
 {
-    const bool tick = started && canBeSeen();
-    if (tick == timer.isActive())
+    const bool ticking = started && canBeSeen();
+    if (ticking == timer.isActive())
         return;
-    if (tick) {
-        timer.start(interval, Qt::CoarseTimer, this);
-        frameWanted();
+    if (ticking) {
+        timer.start(intervalMs(), Qt::CoarseTimer, this);
+        tick();
     } else {
         timer.stop();
     }
+}
+
+void FrameClock::tick()
+{
+    wantedNs = clock.nsecsElapsed();
+    frameWanted();
+}
+
+void FrameClock::paintStarting()
+{
+    frameStartNs = wantedNs >= 0 ? wantedNs : clock.nsecsElapsed();
+    wantedNs = -1;
+}
+
+void FrameClock::framePresented()
+{
+    if (frameStartNs < 0)
+        return;
+    scale.addFrame(double(clock.nsecsElapsed() - frameStartNs) / 1e6);
+    frameStartNs = -1;
+}
+
+void FrameClock::expectFrameCost(double fullFrameMs)
+{
+    scale.startFor(fullFrameMs);
 }
 
 bool FrameClock::eventFilter(QObject *watched, QEvent *event)
@@ -93,5 +124,5 @@ bool FrameClock::eventFilter(QObject *watched, QEvent *event)
 void FrameClock::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == timer.timerId())
-        frameWanted();
+        tick();
 }

@@ -1,5 +1,6 @@
 #include "render/openglcheck.h"
 
+#include "platform/phasetrace.h"
 #include "render/scenedraw.h"
 #include "render/shaderlog.h"
 
@@ -14,7 +15,7 @@
 
 #include <cstdio>
 
-QString missingForScene(const OpenGLFacts &facts)
+QString missingForContext(const OpenGLFacts &facts)
 {
     if (!facts.contextCreated)
         return QStringLiteral("no OpenGL context");
@@ -28,23 +29,18 @@ QString missingForScene(const OpenGLFacts &facts)
     if (!facts.framebufferObjects)
         return QStringLiteral("no framebuffer objects in OpenGL %1.%2")
             .arg(facts.majorVersion).arg(facts.minorVersion);
+    return QString();
+}
+
+QString missingForScene(const OpenGLFacts &facts)
+{
+    const QString missing = missingForContext(facts);
+    if (!missing.isEmpty())
+        return missing;
     if (!facts.programBuilt)
         return QStringLiteral("the scene's shader program does not build");
     return QString();
 }
-
-namespace {
-
-QByteArray knownRenderer;
-bool rendererKnown = false;
-
-void rememberRenderer(const QByteArray &renderer)
-{
-    knownRenderer = renderer;
-    rendererKnown = true;
-}
-
-} // namespace
 
 OpenGLFacts describeContext(QOpenGLContext *context)
 {
@@ -60,7 +56,13 @@ OpenGLFacts describeContext(QOpenGLContext *context)
     return facts;
 }
 
-OpenGLFacts queryOpenGL(QScreen *screen)
+namespace {
+
+// Makes a context as a render widget's on screen, describes it, and while it
+// is current calls inContext with the facts; no facts when there is no
+// context.
+template<typename InContext>
+OpenGLFacts withContext(QScreen *screen, InContext inContext)
 {
     QOpenGLContext context;
     if (screen)
@@ -70,43 +72,36 @@ OpenGLFacts queryOpenGL(QScreen *screen)
     if (!context.create() || !context.makeCurrent(&surface))
         return OpenGLFacts();
     OpenGLFacts facts = describeContext(&context);
-    rememberRenderer(facts.renderer);
-    // Only where shaders exist: without them Qt's shader calls go through
-    // null function pointers.
-    if (facts.majorVersion >= 2 && facts.shaderPrograms) {
-        QOpenGLShaderProgram program;
-        facts.programBuilt = buildSceneProgram(&program);
-        if (!facts.programBuilt)
-            writeShaderLog(shaderLogPath(), program.log());
-        program.release();
-    }
+    inContext(facts);
     context.doneCurrent();
     return facts;
 }
 
-QByteArray processRenderer()
+} // namespace
+
+const OpenGLFacts &probeOpenGL(QScreen *screen)
 {
-    if (rendererKnown)
-        return knownRenderer;
-    QOpenGLContext context;
-    QOffscreenSurface surface;
-    surface.create();
-    if (context.create() && context.makeCurrent(&surface)) {
-        rememberRenderer(describeContext(&context).renderer);
-        context.doneCurrent();
-    } else {
-        rememberRenderer(QByteArray());
-    }
-    return knownRenderer;
+    static const OpenGLFacts facts = [screen] {
+        const OpenGLFacts found = withContext(screen, [](OpenGLFacts &) {});
+        phasetrace::mark("opengl checked");
+        return found;
+    }();
+    return facts;
 }
 
-bool openGLAvailable(QScreen *screen)
+OpenGLFacts queryOpenGL(const SceneDescription &scene, QScreen *screen)
 {
-    const QString missing = missingForScene(queryOpenGL(screen));
-    if (missing.isEmpty())
-        return true;
-    reportSceneUnavailable(missing);
-    return false;
+    return withContext(screen, [&scene](OpenGLFacts &facts) {
+        // Only where shaders exist: without them Qt's shader calls go
+        // through null function pointers.
+        if (facts.majorVersion < 2 || !facts.shaderPrograms)
+            return;
+        QOpenGLShaderProgram program;
+        facts.programBuilt = buildSceneProgram(&program, scene);
+        if (!facts.programBuilt)
+            writeShaderLog(shaderLogPath(), program.log());
+        program.release();
+    });
 }
 
 void reportSceneUnavailable(const QString &missing)

@@ -6,6 +6,7 @@
 
 class QOpenGLContext;
 class QScreen;
+struct SceneDescription;
 
 // What a context offers that the scene needs: a render widget draws into a
 // framebuffer object (QOpenGLWidget needs them), with the scene's shader
@@ -28,24 +29,22 @@ OpenGLFacts describeContext(QOpenGLContext *context);
 // What the scene misses, in a few words ("OpenGL 1.1, the scene needs 2.0"),
 // the first thing missing in the order above; empty when it can be drawn.
 QString missingForScene(const OpenGLFacts &facts);
+// The same without the program: what a context misses before the scene's
+// program is tried in it.
+QString missingForContext(const OpenGLFacts &facts);
 
-// Asks the display: makes a context of the kind every render widget asks for
-// (Qt's default format) on screen, or the primary screen when null, and builds
-// the scene's program in it; a program that does not build leaves its log as
-// a render widget's would. Needs a QGuiApplication.
-OpenGLFacts queryOpenGL(QScreen *screen = nullptr);
+// The display's OpenGL as every render widget gets it, asked once per run:
+// the first call makes a context of Qt's default format on screen (the
+// primary screen when null), describes it and drops it; later calls give
+// the same answer. The scene's program is not built here: each render
+// widget builds it in its own context, and that build is the answer.
+// Needs a QGuiApplication.
+const OpenGLFacts &probeOpenGL(QScreen *screen = nullptr);
 
-// The renderer (GL_RENDERER) that the process's OpenGL draws with: what the
-// last queryOpenGL found, else asked once of a context made for it; empty
-// when no context can be made. Needs a QGuiApplication.
-QByteArray processRenderer();
-
-// Whether the scene can be drawn on screen. When it cannot, says what is
-// missing in one line on standard error, once per run, and the caller shows
-// the designed stand-in instead: a window holding an OpenGL widget cannot be
-// shown without framebuffer objects (Qt 6 crashes composing it) and a
-// program that does not build would draw the square white.
-bool openGLAvailable(QScreen *screen = nullptr);
+// The facts of a context made as the probe makes one, with scene's program
+// built in it (a program that does not build leaves its log as a render
+// widget's would): for tools and tests that ask without a widget.
+OpenGLFacts queryOpenGL(const SceneDescription &scene, QScreen *screen = nullptr);
 
 // The one line on standard error for a scene that cannot be drawn, printed
 // once per run whoever finds it first.

@@ -2,25 +2,26 @@
 
 #include "platform/phasetrace.h"
 #include "render/animationtime.h"
+#include "render/framecost.h"
 #include "render/frameclock.h"
-#include "render/framepace.h"
 #include "render/openglcheck.h"
 #include "render/qvgeometryrectangle.h"
 #include "render/samplecount.h"
-#include "render/scaledscene.h"
+#include "render/scene.h"
 #include "render/scenedraw.h"
 #include "render/scenesize.h"
+#include "render/sceneupscaler.h"
 #include "render/shaderlog.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 #include <QSurfaceFormat>
-#include <QTimerEvent>
 
-QtBlobmere::QtBlobmere(QWidget *parent)
+QtBlobmere::QtBlobmere(QWidget *parent, const SceneDescription &scene)
     : QOpenGLWidget(parent)
+    , scene(scene)
     , logFilePath(shaderLogPath())
-    , frameClock(new FrameClock(this, [this] { frameWanted(); }))
+    , frameClock(new FrameClock(this, [this] { update(); }))
 {
     animationClock.start();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -28,14 +29,12 @@ QtBlobmere::QtBlobmere(QWidget *parent)
     // Four samples a pixel, where they cost little; none on a software
     // renderer, where they change no pixel of the scene (samplecount.h).
     QSurfaceFormat surfaceFormat = format();
-    surfaceFormat.setSamples(sceneSampleCount(processRenderer()));
+    surfaceFormat.setSamples(sceneSampleCount(probeOpenGL().renderer));
     setFormat(surfaceFormat);
 
     quad.reset(new QvGeometryRectangle(this));
-    scaledScene.reset(new ScaledScene(AdaptiveScale::pinnedByEnvironment(), frameClock->intervalMs()));
-    connect(FramePace::instance(), &FramePace::intervalChanged, this,
-            [this](int ms) { scaledScene->setIntervalMs(ms); });
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] { scaledScene->framePresented(); });
+    upscaler.reset(new SceneUpscaler(scene));
+    connect(this, &QOpenGLWidget::frameSwapped, frameClock, &FrameClock::framePresented);
 }
 
 QtBlobmere::~QtBlobmere()
@@ -44,12 +43,13 @@ QtBlobmere::~QtBlobmere()
     // No frame may be asked of what is freed below, whatever the base
     // classes' teardown sends the widget.
     delete frameClock;
+    frameClock = nullptr;
     // The context goes with the base class, after everything is freed here.
     if (context())
         disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, nullptr);
     // The program and buffers belong to this widget's context: free them there.
     makeCurrent();
-    scaledScene.reset();
+    upscaler.reset();
     shaderProgram.reset();
     quad.reset();
     doneCurrent();
@@ -66,7 +66,7 @@ bool QtBlobmere::canDraw() const
 void QtBlobmere::freeContextResources()
 {
     makeCurrent();
-    scaledScene->releaseResources();
+    upscaler->releaseResources();
     shaderProgram.reset();
     quad.reset(new QvGeometryRectangle(this));
     doneCurrent();
@@ -75,19 +75,6 @@ void QtBlobmere::freeContextResources()
 void QtBlobmere::setInSight(bool seen)
 {
     frameClock->setInSight(seen);
-}
-
-void QtBlobmere::frameWanted()
-{
-    scaledScene->frameWanted();
-    update();
-}
-
-// Any timer of the widget's asks for a frame; its own frames come from its
-// clock.
-void QtBlobmere::timerEvent(QTimerEvent *)
-{
-    update();
 }
 
 QSize QtBlobmere::minimumSizeHint() const
@@ -110,10 +97,11 @@ void QtBlobmere::initializeGL()
     // widget that cannot draw black until its owner replaces it.
     frameClock->start();
     // A context without shaders has no functions behind Qt's shader calls:
-    // nothing of the scene may be set up in it. The program is tried below.
-    OpenGLFacts facts = describeContext(context());
-    facts.programBuilt = true;
-    const QString missing = missingForScene(facts);
+    // nothing of the scene may be set up in it. The program is tried below,
+    // here only: this build is the one that says whether it builds.
+    const OpenGLFacts facts = describeContext(context());
+    renderer = facts.renderer;
+    const QString missing = missingForContext(facts);
     if (!missing.isEmpty()) {
         giveUpDrawing(missing);
         return;
@@ -121,14 +109,11 @@ void QtBlobmere::initializeGL()
     enableSceneState(this);
 
     quad->initialize();
-    scaledScene->initialize();
-    setupProjection();
+    upscaler->initialize(frameClock->adaptiveScale().isPinned());
     loadShaders();
     phasetrace::mark("shader linked");
-    if (!shaderProgram->isLinked()) {
+    if (!shaderProgram->isLinked())
         giveUpDrawing(QStringLiteral("the scene's shader program does not build"));
-        return;
-    }
 }
 
 void QtBlobmere::giveUpDrawing(const QString &missing)
@@ -146,18 +131,6 @@ void QtBlobmere::giveUpDrawing(const QString &missing)
 QSize QtBlobmere::framebufferSize() const
 {
     return framebufferPixels(size(), devicePixelRatioF());
-}
-
-void QtBlobmere::setupProjection()
-{
-    loadPixelProjection(framebufferSize());
-}
-
-void QtBlobmere::resizeGL(int, int)
-{
-    const QSize pixels = framebufferSize();
-    glViewport(0, 0, pixels.width(), pixels.height());
-    setupProjection();
 }
 
 void QtBlobmere::paintGL()
@@ -178,29 +151,28 @@ void QtBlobmere::paintGL()
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    scaledScene->paintStarting();
     const QSize pixels = framebufferSize();
+    if (!painted)
+        frameClock->expectFrameCost(expectedFrameMs(renderer, pixels, scene.softwareNsPerPixel,
+                                                    softwareRendererThreads()));
+    frameClock->paintStarting();
+    // The scene goes straight into the widget's framebuffer, or into a
+    // smaller one that is then scaled up over it.
+    const QSize wanted = frameClock->sceneSize(pixels);
+    const bool scaled = wanted != pixels && upscaler->begin(wanted);
+    const QSize drawn = scaled ? wanted : pixels;
     // Qt sets the viewport before each paint, to the size times the ratio cut
     // to whole pixels: at a ratio of 1.5 an odd width leaves the framebuffer's
     // last column (and an odd height its top row) outside it, never drawn.
-    glViewport(0, 0, pixels.width(), pixels.height());
+    glViewport(0, 0, drawn.width(), drawn.height());
+    loadPixelProjection(drawn);
     const float time = animationTime(animationClock.elapsed());
     phasetrace::mark("frame", time);
-    // Uniforms of a program that failed to build would change nothing, and Qt
-    // would complain about each one on every frame.
-    const bool linked = shaderProgram->isLinked();
-    const QSize scene = scaledScene->sceneSize(pixels);
-    if (scene != pixels && linked && scaledScene->begin(scene)) {
-        setSceneUniforms(shaderProgram.data(), scene, time);
-        drawOverSurface(quad.data(), scene);
-        scaledScene->finish(defaultFramebufferObject(), pixels, quad.data());
-        drawnSceneSize = scene;
-    } else {
-        if (linked)
-            setSceneUniforms(shaderProgram.data(), pixels, time);
-        drawOverSurface(quad.data(), pixels);
-        drawnSceneSize = pixels;
-    }
+    setSceneUniforms(shaderProgram.data(), scene.uniforms(drawn, time));
+    drawOverSurface(quad.data(), drawn);
+    if (scaled)
+        upscaler->finish(defaultFramebufferObject(), pixels, quad.data());
+    drawnSceneSize = drawn;
     if (!painted) {
         painted = true;
         const QPoint origin = mapTo(window(), QPoint(0, 0));
@@ -212,6 +184,6 @@ void QtBlobmere::loadShaders()
 {
     makeCurrent();
     shaderProgram.reset(new QOpenGLShaderProgram(this));
-    if (!buildSceneProgram(shaderProgram.data()))
+    if (!buildSceneProgram(shaderProgram.data(), scene))
         writeShaderLog(logFilePath, shaderProgram->log());
 }

@@ -1,6 +1,8 @@
 #ifndef QTBLOBMERE_H
 #define QTBLOBMERE_H
 
+#include "render/scene.h"
+
 #include <QElapsedTimer>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
@@ -10,16 +12,17 @@
 class QOpenGLShaderProgram;
 class QvGeometry;
 class FrameClock;
-class ScaledScene;
+class SceneUpscaler;
 
-// The drawing surface of every saver window: repaints at the pace of its
-// FrameClock (every 25 ms, 50 on battery), drawing a square over the whole
-// widget with the scene's fragment shader. A context
+// The drawing surface of every saver window: draws a frame whenever its
+// FrameClock asks (every 25 ms, 50 on battery, while it can be seen), a
+// square over the whole widget with the scene's shader program. A context
 // that cannot draw the scene (found when Qt first makes one, or makes one
 // anew: a second window, another screen, a lost context) turns it black, and
 // it says so once through cannotDraw(), queued, so that its owner can put the
-// designed stand-in in its place. Where frames come too slowly, the scene is
-// drawn at a lower resolution and scaled up (ScaledScene), unless
+// designed stand-in in its place (scenechoice.h). Where frames come too
+// slowly, and from the first frame on a renderer known to be slow, the scene
+// is drawn at a lower resolution and scaled up (SceneUpscaler), unless
 // BLOBMERE_FULL_RESOLUTION pins it. While no one can see it its clock asks
 // for no frames; the animation clock runs on regardless, so the scene comes
 // back where it would have been.
@@ -28,7 +31,8 @@ class QtBlobmere : public QOpenGLWidget, protected QOpenGLFunctions
     Q_OBJECT
 
 public:
-    explicit QtBlobmere(QWidget *parent);
+    // scene: what it draws, the metaballs unless another is given.
+    explicit QtBlobmere(QWidget *parent, const SceneDescription &scene = metaballsScene());
     ~QtBlobmere() override;
 
     // False once a context was found unable to draw the scene.
@@ -48,27 +52,25 @@ signals:
     void cannotDraw();
 
 protected:
-    void timerEvent(QTimerEvent *event) override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     void initializeGL() override;
-    void resizeGL(int w, int h) override;
     void paintGL() override;
 
-    void setupProjection();
     void loadShaders();
 
 private:
     QSize framebufferSize() const;
     void freeContextResources();
     void giveUpDrawing(const QString &missing);
-    void frameWanted();
 
+    const SceneDescription &scene;
     QString logFilePath;
     QElapsedTimer animationClock;
     QScopedPointer<QvGeometry> quad;
     QScopedPointer<QOpenGLShaderProgram> shaderProgram;
-    QScopedPointer<ScaledScene> scaledScene;
+    QScopedPointer<SceneUpscaler> upscaler;
+    QByteArray renderer;    // GL_RENDERER of the widget's context
     QSize drawnSceneSize;
     bool painted = false;
     bool drawable = true;

@@ -1,6 +1,7 @@
 #include "render/scenedraw.h"
 
 #include "render/qvgeometry.h"
+#include "render/scene.h"
 
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
@@ -26,25 +27,25 @@ void loadPixelProjection(const QSize &pixels)
     glLoadIdentity();
 }
 
-bool buildSceneProgram(QOpenGLShaderProgram *program, const QByteArray &fragmentSource)
+bool buildSceneProgram(QOpenGLShaderProgram *program, const SceneDescription &scene,
+                       const QByteArray &fragmentSource)
 {
     const auto addFragment = [&] {
         return fragmentSource.isEmpty()
-            ? program->addShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/fragment.glsl"))
+            ? program->addShaderFromSourceFile(QOpenGLShader::Fragment, scene.fragmentShader)
             : program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentSource);
     };
     return program->create()
-        && program->addShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/vertex.glsl"))
+        && program->addShaderFromSourceFile(QOpenGLShader::Vertex, scene.vertexShader)
         && addFragment()
         && program->link()
         && program->bind();
 }
 
-void setSceneUniforms(QOpenGLShaderProgram *program, const QSize &pixels, float time)
+void setSceneUniforms(QOpenGLShaderProgram *program, const SceneUniforms &uniforms)
 {
-    program->setUniformValue("iHeight", float(pixels.height()));
-    program->setUniformValue("iTime", time);
-    program->setUniformValue("iWidth", float(pixels.width()));
+    for (int i = 0; i < uniforms.count; ++i)
+        program->setUniformValue(uniforms.values[i].name, uniforms.values[i].value);
 }
 
 // The last matrix call acts first: the corners at +-0.5 move to 0 and 1, then

@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 
+struct SceneDescription;
+struct SceneUniforms;
 class QOpenGLFunctions;
 class QOpenGLShaderProgram;
 class QSize;
@@ -19,12 +21,14 @@ void enableSceneState(QOpenGLFunctions *gl);
 // modelview as the current matrix.
 void loadPixelProjection(const QSize &pixels);
 
-// Builds program from :/vertex.glsl and :/fragment.glsl (or the given
-// fragment source, for tools that try variants) and binds it. Each step runs
-// only if the earlier ones succeeded.
-bool buildSceneProgram(QOpenGLShaderProgram *program, const QByteArray &fragmentSource = QByteArray());
+// Builds program from the scene's two shaders (or its vertex shader and the
+// given fragment source, for tools that try variants) and binds it. Each step
+// runs only if the earlier ones succeeded.
+bool buildSceneProgram(QOpenGLShaderProgram *program, const SceneDescription &scene,
+                       const QByteArray &fragmentSource = QByteArray());
 
-void setSceneUniforms(QOpenGLShaderProgram *program, const QSize &pixels, float time);
+// Sets each of a frame's uniforms, by name, in their order.
+void setSceneUniforms(QOpenGLShaderProgram *program, const SceneUniforms &uniforms);
 
 // Draws quad, the unit square, stretched over the whole surface.
 void drawOverSurface(QvGeometry *quad, const QSize &pixels);

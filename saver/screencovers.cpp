@@ -2,7 +2,7 @@
 
 #include "platform/phasetrace.h"
 #include "platform/tasklists.h"
-#include "render/openglcheck.h"
+#include "render/scenechoice.h"
 #include "saver/qtblackcover.h"
 #include "saver/qtmain.h"
 
@@ -34,44 +34,37 @@ ScreenCovers::~ScreenCovers()
 
 void ScreenCovers::cover(QScreen *screen)
 {
-    // Asked before the window is made, whose framebuffer's samples depend on
-    // the renderer the check finds.
-    const bool drawable = sceneDrawableOn(screen);
-    phasetrace::mark("opengl checked");
-    Cover cover;
-    cover.screen = screen;
-    cover.main.reset(new QtMain(nullptr));
+    Cover fresh;
+    fresh.screen = screen;
+    covers.push_back(std::move(fresh));
     // Where the scene cannot be drawn the screen is covered in black by a
-    // plain window that hands its input to the QtMain; so is a screen whose
+    // plain window that hands its input to a QtMain; so is a screen whose
     // render widget finds out only once its context is made.
-    if (!drawable) {
-        cover.black.reset(new QtBlackCover(cover.main.get()));
-    } else {
-        QtMain *main = cover.main.get();
-        connect(main, &QtBlobmere::cannotDraw, this, [this, main] { coverInBlack(main); });
-    }
-    showOn(cover.shown(), screen);
-    cover.main->setInSight(displayState.isOn(screen->name()));
+    QtBlobmere *scene = chooseScene(
+        screen, [this, screen] { return makeMain(screen); }, [this, screen] { coverInBlack(screen); });
+    if (scene)
+        showOn(scene, screen);
+    coverOn(screen)->main->setInSight(displayState.isOn(screen->name()));
 
     connect(screen, &QScreen::geometryChanged, this, [this, screen] { fit(screen); });
     connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this, screen] { fit(screen); });
-    covers.push_back(std::move(cover));
 }
 
-// The screens of one virtual desktop (the monitors of one X screen, the
-// outputs of a Wayland compositor, the monitors of Windows) share one
-// display connection and its OpenGL: it is asked once, and a screen added
-// later is covered without building the scene's program again: in black
-// where a screen of the same desktop is, whether the check said so or its
-// render widget found out later.
-bool ScreenCovers::sceneDrawableOn(QScreen *screen) const
+ScreenCovers::Cover *ScreenCovers::coverOn(QScreen *screen)
 {
-    const QList<QScreen *> siblings = screen->virtualSiblings();
-    for (const Cover &cover : covers) {
-        if (siblings.contains(cover.screen))
-            return !cover.black;
+    for (Cover &cover : covers) {
+        if (cover.screen == screen)
+            return &cover;
     }
-    return openGLAvailable(screen);
+    return nullptr;
+}
+
+QtMain *ScreenCovers::makeMain(QScreen *screen)
+{
+    Cover *cover = coverOn(screen);
+    if (!cover->main)
+        cover->main.reset(new QtMain(nullptr));
+    return cover->main.get();
 }
 
 void ScreenCovers::showOn(QWidget *shown, QScreen *screen)
@@ -94,17 +87,17 @@ void ScreenCovers::showOn(QWidget *shown, QScreen *screen)
     phasetrace::mark("window shown");
 }
 
-// A render widget whose context turned out unable to draw: the black cover
-// takes its place on its screen.
-void ScreenCovers::coverInBlack(QtMain *main)
+// The black cover takes the QtMain's place on its screen: from the start,
+// or once its context turned out unable to draw.
+void ScreenCovers::coverInBlack(QScreen *screen)
 {
-    for (Cover &cover : covers) {
-        if (cover.main.get() != main || cover.black)
-            continue;
-        cover.black.reset(new QtBlackCover(main));
-        showOn(cover.black.get(), cover.screen);
-        main->hide();
-    }
+    Cover *cover = coverOn(screen);
+    if (!cover || cover->black)
+        return;
+    QtMain *main = makeMain(screen);
+    cover->black.reset(new QtBlackCover(main));
+    showOn(cover->black.get(), screen);
+    main->hide();
 }
 
 // The window goes at once, before Qt would move it to another screen.

@@ -14,7 +14,7 @@ class QtBlackCover;
 class QtMain;
 
 // Show mode's windows: one full-screen QtMain on each screen, or, where
-// OpenGL cannot draw the scene there, a black cover standing in for it.
+// the scene cannot be drawn (chooseScene), a black cover standing in for it.
 // Follows the screens while the run lasts: a screen added is covered at
 // once, a screen removed takes its window with it, and a screen whose place,
 // size or scale changes is filled again. When the system switches the
@@ -33,15 +33,16 @@ private:
     struct Cover
     {
         QScreen *screen = nullptr;
-        std::unique_ptr<QtMain> main;
+        std::unique_ptr<QtMain> main;           // the scene, or the one the black cover stands for
         std::unique_ptr<QtBlackCover> black;    // only where the scene cannot be drawn
         QWidget *shown() const;
     };
 
     void cover(QScreen *screen);
-    bool sceneDrawableOn(QScreen *screen) const;
+    Cover *coverOn(QScreen *screen);
+    QtMain *makeMain(QScreen *screen);
     void showOn(QWidget *shown, QScreen *screen);
-    void coverInBlack(QtMain *main);
+    void coverInBlack(QScreen *screen);
     void uncover(QScreen *screen);
     void fit(QScreen *screen);
     void setDisplaysPowered(const QString &output, bool on);

@@ -1,3 +1,4 @@
+#include "app/mode.h"
 #include "app/platformchoice.h"
 
 #include <QStringList>
@@ -69,7 +70,7 @@ private slots:
         QFETCH(QByteArray, display);
         QFETCH(QByteArray, platform);
         QFETCH(QString, error);
-        const PlatformChoice choice = ::choosePlatform(arguments, hostsAreXWindows, qpaPlatform, display);
+        const PlatformChoice choice = ::choosePlatform(readCommandLine(arguments), hostsAreXWindows, qpaPlatform, display);
         QCOMPARE(choice.platform, platform);
         QCOMPARE(choice.error, error);
     }

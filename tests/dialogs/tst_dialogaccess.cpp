@@ -1,7 +1,7 @@
 #include "dialogs/qtabout.h"
 #include "dialogs/qtsettings.h"
 #include "dialogs/translations.h"
-#include "render/openglcheck.h"
+#include "render/scenechoice.h"
 #include "render/qtblobmere.h"
 
 #include "dialogprobe.h"
@@ -168,7 +168,7 @@ private slots:
             QCOMPARE(preview->focusPolicy(), Qt::NoFocus);
         } else {
             // Without OpenGL a line stands in its place and reads as its text.
-            QVERIFY(!openGLAvailable());
+            QVERIFY(!sceneDrawable());
         }
 
         QLabel *tune = linkLabel(&settings, QStringLiteral("Recommended tune"));

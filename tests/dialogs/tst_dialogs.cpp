@@ -2,7 +2,7 @@
 #include "dialogs/builddate.h"
 #include "dialogs/qtabout.h"
 #include "platform/qtcompat.h"
-#include "render/openglcheck.h"
+#include "render/scenechoice.h"
 #include "render/qtblobmere.h"
 #include "render/scenesize.h"
 
@@ -158,7 +158,7 @@ private slots:
                                                         .arg(QSysInfo::prettyProductName())
                                                         .arg(QThread::idealThreadCount()));
         QVERIFY(dateLabel && systemLabel);
-        QCOMPARE(openGLAvailable(), expectOpenGL());
+        QCOMPARE(sceneDrawable(), expectOpenGL());
         QWidget *preview = nullptr;
         if (expectOpenGL()) {
             // A plain render widget, the only one in the dialog.

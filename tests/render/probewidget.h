@@ -15,7 +15,11 @@ class ProbeWidget : public QtBlobmere
 public:
     // Frameless: Windows gives a window with a title bar a minimum width,
     // larger than some of the sizes tried here.
-    ProbeWidget() : QtBlobmere(nullptr) { setWindowFlags(Qt::FramelessWindowHint); }
+    explicit ProbeWidget(const SceneDescription &scene = metaballsScene())
+        : QtBlobmere(nullptr, scene)
+    {
+        setWindowFlags(Qt::FramelessWindowHint);
+    }
 
     int frames = 0;
     int initializations = 0;

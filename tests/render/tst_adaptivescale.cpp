@@ -1,4 +1,5 @@
 #include "render/adaptivescale.h"
+#include "render/framepace.h"
 
 #include <QtTest>
 
@@ -123,6 +124,51 @@ private slots:
         QCOMPARE(scale.isPinned(), pinned);
     }
 
+    // The first frame's scale from what a full-resolution frame is expected
+    // to cost; then the frames themselves decide, and a machine faster than
+    // expected climbs back to full resolution.
+    void startsWhereTheCostSays_data()
+    {
+        QTest::addColumn<double>("fullFrameMs");
+        QTest::addColumn<double>("interval");
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<int>("framesBefore");
+        QTest::addColumn<double>("startScale");
+
+        const double s3 = AdaptiveScale::stepScale(3);
+        QTest::newRow("cost unknown (a graphics card)") << 0.0 << 25.0 << false << 0 << 1.0;
+        QTest::newRow("keeps up") << 20.0 << 25.0 << false << 0 << 1.0;
+        QTest::newRow("late, but not slow") << 31.0 << 25.0 << false << 0 << 1.0;
+        // Four fifths of 25 ms is 0.67 of the width at 45 ms: the first step
+        // at or below that.
+        QTest::newRow("a little too slow") << 45.0 << 25.0 << false << 0 << s3;
+        QTest::newRow("on battery, 45 ms keeps up") << 45.0 << 50.0 << false << 0 << 1.0;
+        QTest::newRow("softpipe at 1280x720: the floor") << 9000.0 << 25.0 << false << 0 << 0.125;
+        QTest::newRow("pinned") << 9000.0 << 25.0 << true << 0 << 1.0;
+        QTest::newRow("too late: a frame was timed") << 9000.0 << 25.0 << false << 1 << 1.0;
+    }
+
+    void startsWhereTheCostSays()
+    {
+        QFETCH(double, fullFrameMs);
+        QFETCH(double, interval);
+        QFETCH(bool, pinned);
+        QFETCH(int, framesBefore);
+        QFETCH(double, startScale);
+
+        AdaptiveScale scale(pinned, interval);
+        for (int n = 0; n < framesBefore; ++n)
+            scale.addFrame(10);
+        scale.startFor(fullFrameMs);
+        QCOMPARE(scale.scale(), startScale);
+
+        // The machine turns out fast: full resolution within a few hundred frames.
+        const Machine fast = pixelCost(2, 10);
+        for (int n = 0; n < 400; ++n)
+            scale.addFrame(fast(n, scale.scale()));
+        QCOMPARE(scale.scale(), 1.0);
+    }
+
     void sceneSizeKeepsTheAspect_data()
     {
         QTest::addColumn<int>("slowFrames");
@@ -141,7 +187,7 @@ private slots:
         QFETCH(QSize, full);
         QFETCH(QSize, scene);
 
-        AdaptiveScale scale;
+        AdaptiveScale scale(false, FramePace::mainsIntervalMs);
         for (int n = 0; n < slowFrames; ++n)
             scale.addFrame(1000);
         QCOMPARE(scale.sceneSize(full), scene);

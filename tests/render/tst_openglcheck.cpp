@@ -1,4 +1,5 @@
 #include "render/openglcheck.h"
+#include "render/scene.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -52,17 +53,32 @@ private slots:
         QFETCH(OpenGLFacts, facts);
         QFETCH(QString, missing);
         QCOMPARE(::missingForScene(facts), missing);
+        // Before the program is tried, only what the context lacks counts.
+        const bool programOnly = missing == QLatin1String("the scene's shader program does not build");
+        QCOMPARE(::missingForContext(facts), programOnly ? QString() : missing);
     }
 
     // The test's own display: Mesa's full driver draws the scene.
     void thisDisplayDrawsTheScene()
     {
-        const OpenGLFacts found = queryOpenGL();
+        const OpenGLFacts found = queryOpenGL(metaballsScene());
         QVERIFY(found.contextCreated);
         QVERIFY(found.shaderPrograms);
         QVERIFY(found.framebufferObjects);
         QVERIFY(found.programBuilt);
         QCOMPARE(::missingForScene(found), QString());
+    }
+
+    // The run's one look at the display: what a context offers, the
+    // program left to the render widgets, and the same answer every time.
+    void theProbeLooksOnce()
+    {
+        const OpenGLFacts &first = probeOpenGL();
+        QVERIFY(first.contextCreated);
+        QVERIFY(!first.programBuilt);
+        QCOMPARE(::missingForContext(first), QString());
+        QVERIFY(!first.renderer.isEmpty());
+        QCOMPARE(&probeOpenGL(), &first);
     }
 };
 

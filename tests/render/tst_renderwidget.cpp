@@ -2,6 +2,7 @@
 #include "platform/qtcompat.h"
 #include "probewidget.h"
 #include "render/scenesize.h"
+#include "trivialscene.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,7 +87,7 @@ private slots:
     void squareCoversTheWidget()
     {
         const FullResolution fullResolution;
-        ProbeWidget widget;
+        ProbeWidget widget(trivialScene());
         showAndPaint(widget, QSize(200, 120));
         verifyCoverage(widget);
 
@@ -106,7 +107,7 @@ private slots:
     // cannot extend beyond its edge.
     void slowFramesAreDrawnSmallerOverTheWholeWidget()
     {
-        ProbeWidget widget;
+        ProbeWidget widget(trivialScene());
         widget.paintDelayMs = 60;
         showAndPaint(widget, QSize(200, 120));
         const QSize pixels = framebufferPixels(widget.size(), widget.devicePixelRatioF());
@@ -128,7 +129,7 @@ private slots:
     {
         QFile trace(QString::fromLocal8Bit(qgetenv("BLOBMERE_TRACE")));
         const qint64 earlier = trace.size();
-        ProbeWidget widget;
+        ProbeWidget widget(trivialScene());
         showAndPaint(widget);
         QVERIFY(trace.open(QIODevice::ReadOnly));
         QVERIFY(trace.seek(earlier));
@@ -142,7 +143,7 @@ private slots:
 
     void keepsRepaintingOnItsTimer()
     {
-        ProbeWidget widget;
+        ProbeWidget widget(trivialScene());
         showAndPaint(widget, QSize(32, 32));
         const int seen = widget.frames;
         QTRY_VERIFY_WITH_TIMEOUT(widget.frames >= seen + 5, 5000);
@@ -150,7 +151,7 @@ private slots:
 
     void aBuiltProgramWritesNoLog()
     {
-        ProbeWidget widget;
+        ProbeWidget widget(trivialScene());
         showAndPaint(widget, QSize(32, 32));
         QVERIFY(!QFile::exists(expectedShaderLogPath()));
     }
@@ -161,7 +162,7 @@ private slots:
     void drawsAgainInANewContext()
     {
         const FullResolution fullResolution;
-        ProbeWidget widget;
+        ProbeWidget widget(trivialScene());
         showAndPaint(widget, QSize(64, 40));
         QCOMPARE(widget.initializations, 1);
         QWidget window;
@@ -184,7 +185,7 @@ private slots:
     // twice that as the preferred size.
     void sizeHintsFollowTheResolution()
     {
-        ProbeWidget widget;
+        ProbeWidget widget(trivialScene());
         const int dpi = qEnvironmentVariableIntValue("BLOBMERE_TEST_DPI");
         QVERIFY2(dpi > 0, "the test is registered once per resolution, BLOBMERE_TEST_DPI");
         QCOMPARE(widget.logicalDpiX(), dpi);

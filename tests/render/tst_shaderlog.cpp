@@ -1,4 +1,5 @@
 #include "common/shaderlogpath.h"
+#include "render/scenechoice.h"
 #include "render/shaderlog.h"
 #include "probewidget.h"
 #include "readonlyfolder.h"
@@ -150,6 +151,36 @@ private slots:
         for (const QString &name : QDir::temp().entryList(QDir::Files | QDir::Hidden))
             QVERIFY2(tempBefore.contains(name) || !name.contains(QLatin1String("Blobmere")),
                      qPrintable(name));
+    }
+
+    // Every mode's one answer (scenechoice.h): the widget where the display
+    // can draw, and the stand-in in its place once its own build fails,
+    // which no earlier look could tell; from then on the run's answer is no,
+    // and no widget is made. Last: the answer holds for the whole process.
+    void aWidgetThatCannotDrawGivesWayToItsStandInOnce()
+    {
+        QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
+        QVERIFY(sceneDrawable());
+        int standIns = 0;
+        ProbeWidget *made = nullptr;
+        QtBlobmere *given = chooseScene(
+            nullptr, [&made] { return made = new ProbeWidget; }, [&standIns] { ++standIns; });
+        QScopedPointer<ProbeWidget> widget(made);
+        QVERIFY(given && given == made);
+        QCOMPARE(standIns, 0);
+        showAndPaint(*widget);
+        QTRY_COMPARE(standIns, 1);
+        QVERIFY(!sceneDrawable());
+
+        bool madeAgain = false;
+        QVERIFY(!chooseScene(
+            nullptr, [&madeAgain]() -> QtBlobmere * { madeAgain = true; return nullptr; },
+            [&standIns] { ++standIns; }));
+        QVERIFY(!madeAgain);
+        QCOMPARE(standIns, 2);
+        const int seen = widget->frames;
+        QTRY_VERIFY(widget->frames > seen + 3);
+        QCOMPARE(standIns, 2);
     }
 };
 

@@ -205,11 +205,19 @@ vec3 pixel(const Blobs &blobs, const Camera &cam, vec2 f, vec2 res, int aa)
 
 QImage frame(const QSize &size, float time, int aa)
 {
+    return frame(metaballsScene().uniforms(size, time), aa);
+}
+
+QImage frame(const SceneUniforms &uniforms, int aa)
+{
+    // What the shader is handed, read as it reads it: by name.
+    const float time = uniforms.value("iTime");
+    const vec2 res { uniforms.value("iWidth"), uniforms.value("iHeight") };
+    const QSize size(int(res.x), int(res.y));
     // The balls and the camera depend on the time alone; the shader redoes
     // them per sample with the same result.
     const Blobs blobs = placeBalls(time);
     const Camera cam = camera(time);
-    const vec2 res { float(size.width()), float(size.height()) };
     auto channel = [](float v) { return int(std::lround(clamp(v, 0.0f, 1.0f) * 255.0f)); };
 
     QImage image(size, QImage::Format_RGB32);

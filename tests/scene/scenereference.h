@@ -1,6 +1,8 @@
 #ifndef SCENEREFERENCE_H
 #define SCENEREFERENCE_H
 
+#include "render/scene.h"
+
 #include <QImage>
 #include <QSize>
 
@@ -67,8 +69,13 @@ float vignette(vec2 q);
 // The pixel's colour as written to gl_FragColor (without alpha); aa samples
 // per axis, 1 as the saver compiles it.
 vec3 pixel(const Blobs &blobs, const Camera &cam, vec2 f, vec2 res, int aa = 1);
-// A whole frame, top row first, each channel rounded to 8 bits.
+// A whole frame, top row first, each channel rounded to 8 bits, from the
+// uniforms the scene's description hands the shader for a frame of size at
+// time (metaballsScene), so that the reference and the shader are handed
+// the same.
 QImage frame(const QSize &size, float time, int aa = 1);
+// The same from the uniforms themselves: iWidth, iHeight and iTime.
+QImage frame(const SceneUniforms &uniforms, int aa = 1);
 
 } // namespace SceneReference
 

@@ -38,8 +38,8 @@ void TestSceneFrames::shadersAreUncompressedAtTheRoot_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("opening");
-    QTest::newRow("vertex") << QStringLiteral(":/vertex.glsl") << QByteArray("#ifdef GL_ES");
-    QTest::newRow("fragment") << QStringLiteral(":/fragment.glsl") << QByteArray("#ifdef GL_ES");
+    QTest::newRow("vertex") << metaballsScene().vertexShader << QByteArray("#ifdef GL_ES");
+    QTest::newRow("fragment") << metaballsScene().fragmentShader << QByteArray("#ifdef GL_ES");
 }
 
 void TestSceneFrames::shadersAreUncompressedAtTheRoot()
@@ -135,7 +135,7 @@ void TestSceneFrames::sampleCount()
 {
     QFETCH(QByteArray, definition);
     QFETCH(int, aa);
-    QFile file(QStringLiteral(":/fragment.glsl"));
+    QFile file(metaballsScene().fragmentShader);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY2(scene->useFragmentSource(definition + file.readAll()), qPrintable(scene->errorString()));
 

@@ -2,7 +2,6 @@
 // claims, so a test can see both coverage and the uniforms at once.
 uniform float iWidth;
 uniform float iHeight;
-uniform float iTime;
 
 void main()
 {

@@ -1,34 +1,34 @@
-#include "render/scaledscene.h"
+#include "render/sceneupscaler.h"
 
 #include "platform/phasetrace.h"
+#include "render/scene.h"
 #include "render/scenedraw.h"
 
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLShaderProgram>
 #include <QVector2D>
 
-ScaledScene::ScaledScene(bool pinned, double intervalMs)
-    : scale(pinned, intervalMs)
+SceneUpscaler::SceneUpscaler(const SceneDescription &scene)
+    : description(scene)
 {
-    clock.start();
 }
 
-ScaledScene::~ScaledScene() = default;
+SceneUpscaler::~SceneUpscaler() = default;
 
 // The upscaling program is built with the context, not on the first slow
 // frame: compiling it then would make a frame that is already late later
-// still. A widget pinned to full resolution never scales.
-void ScaledScene::initialize()
+// still.
+void SceneUpscaler::initialize(bool pinned)
 {
     initializeOpenGLFunctions();
     releaseResources();
-    unavailable = scale.isPinned() || !buildProgram();
+    unavailable = pinned || !buildProgram();
 }
 
-bool ScaledScene::buildProgram()
+bool SceneUpscaler::buildProgram()
 {
     upscale.reset(new QOpenGLShaderProgram);
-    if (!(upscale->addShaderFromSourceFile(QOpenGLShader::Vertex, QStringLiteral(":/vertex.glsl"))
+    if (!(upscale->addShaderFromSourceFile(QOpenGLShader::Vertex, description.vertexShader)
           && upscale->addShaderFromSourceFile(QOpenGLShader::Fragment, QStringLiteral(":/upscale.glsl"))
           && upscale->link())) {
         upscale.reset();
@@ -38,32 +38,13 @@ bool ScaledScene::buildProgram()
     return true;
 }
 
-void ScaledScene::releaseResources()
+void SceneUpscaler::releaseResources()
 {
     upscale.reset();
     framebuffer.reset();
 }
 
-void ScaledScene::frameWanted()
-{
-    wantedNs = clock.nsecsElapsed();
-}
-
-void ScaledScene::paintStarting()
-{
-    frameStartNs = wantedNs >= 0 ? wantedNs : clock.nsecsElapsed();
-    wantedNs = -1;
-}
-
-void ScaledScene::framePresented()
-{
-    if (frameStartNs < 0)
-        return;
-    scale.addFrame(double(clock.nsecsElapsed() - frameStartNs) / 1e6);
-    frameStartNs = -1;
-}
-
-bool ScaledScene::prepare(const QSize &scene)
+bool SceneUpscaler::prepare(const QSize &scene)
 {
     if (unavailable)
         return false;
@@ -89,18 +70,16 @@ bool ScaledScene::prepare(const QSize &scene)
     return true;
 }
 
-bool ScaledScene::begin(const QSize &scene)
+bool SceneUpscaler::begin(const QSize &scene)
 {
     if (!prepare(scene))
         return false;
     glGetIntegerv(GL_CURRENT_PROGRAM, &sceneProgram);
     framebuffer->bind();
-    glViewport(0, 0, scene.width(), scene.height());
-    loadPixelProjection(scene);
     return true;
 }
 
-void ScaledScene::finish(GLuint target, const QSize &full, QvGeometry *quad)
+void SceneUpscaler::finish(GLuint target, const QSize &full, QvGeometry *quad)
 {
     // release() also tells Qt that its framebuffer object is no longer bound;
     // the context's default framebuffer need not be the widget's.
