@@ -67,9 +67,11 @@ class TestDisplayLoss : public QObject
 private slots:
     void initTestCase()
     {
-        const quint32 seed = quint32(qEnvironmentVariableIntValue("BLOBMERE_LOSS_SEED"))
-            ? quint32(qEnvironmentVariableIntValue("BLOBMERE_LOSS_SEED"))
-            : QRandomGenerator::system()->generate();
+        // The seed printed below is any 32-bit number: read it as unsigned,
+        // or half of them would not draw the same moments again.
+        bool given = false;
+        const quint32 asked = qgetenv("BLOBMERE_LOSS_SEED").toUInt(&given);
+        const quint32 seed = given ? asked : QRandomGenerator::system()->generate();
         random.seed(seed);
         qInfo("moments drawn with BLOBMERE_LOSS_SEED=%u, %d tries per mode", seed, triesPerMode());
     }
