@@ -5,12 +5,15 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <QGuiApplication>
+
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -122,8 +125,69 @@ bool listening(const DisplaySocket &socket)
     return connected;
 }
 
+// The process that serves the display the application connected to, by the
+// /proc entry of its status, found once the application is made. Another
+// server can take a display's name within milliseconds of the last one's
+// end (the lowest free number is the next X server's): a socket that
+// answers says nothing of the server the saver was connected to.
+struct DisplayServer
+{
+    char statPath[32] = {};
+};
+
+DisplayServer displayServer;
+
+void findDisplayServer(const DisplaySocket &socket, const DisplaySocket &alternative)
+{
+    displayServer = DisplayServer();
+    for (const DisplaySocket *candidate : { &socket, &alternative }) {
+        if (candidate->length == 0)
+            continue;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return;
+        ucred peer = {};
+        socklen_t size = sizeof peer;
+        const bool found =
+            ::connect(fd, reinterpret_cast<const sockaddr *>(&candidate->address), candidate->length) == 0
+            && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
+        ::close(fd);
+        if (found) {
+            std::snprintf(displayServer.statPath, sizeof displayServer.statPath, "/proc/%d/stat", int(peer.pid));
+            return;
+        }
+    }
+}
+
+// Whether the server found above has ended: no such process, or one that
+// is dead and not yet reaped. open, read and close only, which a signal
+// handler may call. False when no server was found.
+bool displayServerEnded()
+{
+    if (displayServer.statPath[0] == 0)
+        return false;
+    const int fd = ::open(displayServer.statPath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    char stat[512];
+    const ssize_t size = ::read(fd, stat, sizeof stat);
+    ::close(fd);
+    if (size <= 0)
+        return true;
+    // "PID (NAME) STATE ...": the name may hold anything, ")" too.
+    ssize_t close = size - 1;
+    while (close >= 0 && stat[close] != ')')
+        --close;
+    if (close < 0 || close + 2 >= size)
+        return false;
+    const char state = stat[close + 2];
+    return state == 'Z' || state == 'X';
+}
+
 bool displayGone()
 {
+    if (displayServerEnded())
+        return true;
     if (waylandSocket.length != 0 && !listening(waylandSocket))
         return true;
     return xSocket.length != 0 && !listening(xSocket) && !listening(xAbstractSocket);
@@ -190,6 +254,12 @@ Watch::~Watch()
 void Watch::applicationMade() const
 {
     starting = false;
+    // Only the display Qt runs on: connecting to the other could start it
+    // (a Wayland compositor's Xwayland starts on its first X client).
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        findDisplayServer(waylandSocket, DisplaySocket());
+    else if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        findDisplayServer(xSocket, xAbstractSocket);
 }
 
 void endRun(const char *what)
