@@ -25,8 +25,8 @@
 # The tests that need processors with nothing else to do (a saver's CPU
 # time, a window within a limit) ask CTest for two of their own
 # (RESOURCE_GROUPS, blobmere_runs_alone in tests/CMakeLists.txt). Each
-# build's CTest run is given a resource specification of processors set
-# aside for it (tests/corespec.cmake) and everything else runs on the
+# build's CTest run is given a resource file of processors set
+# aside for it (tests/coreresources.cmake) and everything else runs on the
 # others. On a machine with too few processors to set a pair aside for each
 # build, those tests run on all of them, one after another, beside the rest
 # and ahead of it. Ends with how long each phase took.
@@ -158,20 +158,20 @@ builds=(build build-windows build-qt5 build-asan)
 # run_tests DIR [CTEST OPTION...]: DIR's tests, several at once, but those
 # labelled as LEAVE says (a regular expression) and in the sanitized build
 # those labelled installed, with the processors cores_of sets aside for DIR
-# as its resource specification. CTest's output goes to DIR/ctest.log,
+# as its resource file. CTest's output goes to DIR/ctest.log,
 # every test's whole output to DIR/ctest-output.log.
 run_tests() {
-    local dir=$1 leave=${LEAVE:-} log=$top/$1/${LOG:-ctest.log} spec=() own=0 status=0
+    local dir=$1 leave=${LEAVE:-} log=$top/$1/${LOG:-ctest.log} resources=() own=0 status=0
     shift
     [ "$dir" != build-asan ] || leave="$leave${leave:+|}installed"
     if [ -n "${cores_of[$dir]:-}" ]; then
-        cmake -DCORES="${cores_of[$dir]}" -DSPEC="$top/$dir/cores-run.json" -P "$top/tests/corespec.cmake"
-        spec=(--resource-spec-file "$top/$dir/cores-run.json")
+        cmake -DCORES="${cores_of[$dir]}" -DRESOURCE_FILE="$top/$dir/cores-run.json" -P "$top/tests/coreresources.cmake"
+        resources=(--resource-spec-file "$top/$dir/cores-run.json")
         own=$(( ($(tr -cd , <<<"${cores_of[$dir]}" | wc -c) + 1) / 2 ))
     fi
     # Each test given processors of its own is one more at once.
     (cd "$top/$dir" && pin ctest --output-on-failure --timeout 600 --parallel $((jobs + own)) \
-        "${spec[@]}" ${leave:+--label-exclude "^($leave)\$"} "$@") 2>&1 | tee -a "$log" \
+        "${resources[@]}" ${leave:+--label-exclude "^($leave)\$"} "$@") 2>&1 | tee -a "$log" \
         || status=$?
     cat "$top/$dir/Testing/Temporary/LastTest.log" >>"$top/$dir/ctest-output.log" 2>/dev/null || true
     return $status

@@ -4,8 +4,8 @@
 #
 # A test that needs processors of its own asks for them with
 # RESOURCE_GROUPS "N,cores:1" (blobmere_runs_alone): CTest hands it N of the
-# "cores" of its resource specification, processor numbers each with one
-# slot (tests/corespec.cmake), in CTEST_RESOURCE_GROUP_* variables, and the
+# "cores" of its resource file, processor numbers each with one
+# slot (tests/coreresources.cmake), in CTEST_RESOURCE_GROUP_* variables, and the
 # command runs on those alone (taskset), so that no other test of that run
 # shares them, and ahead of other work there (below). Without them (a test
 # that asks for none) it runs where it was started, as it was.

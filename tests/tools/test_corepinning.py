@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""How tests get processors of their own: tests/corespec.cmake writes the
-resource specification, CTest deals its processors out to the tests that
+"""How tests get processors of their own: tests/coreresources.cmake writes the
+resource file, CTest deals its processors out to the tests that
 ask for them (RESOURCE_GROUPS), tests/common/with-given-cores.sh pins each
 to the ones it got and adds a developer's BLOBMERE_TEST_ARGS; tried on a
 small CTest project."""
@@ -12,7 +12,7 @@ import textwrap
 import unittest
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-CORESPEC = os.path.join(TOP, "tests", "corespec.cmake")
+CORE_RESOURCES = os.path.join(TOP, "tests", "coreresources.cmake")
 WRAPPER = os.path.join(TOP, "tests", "common", "with-given-cores.sh")
 
 
@@ -53,10 +53,10 @@ class CorePinning(unittest.TestCase):
             file.write(TEST_SCRIPT)
         # A build folder as CMake writes one: two tests that ask for two
         # processors each, one that asks for none, and the default
-        # specification that tests/CMakeLists.txt includes.
-        default = os.path.join(self.folder, "corespec-default.cmake")
+        # resource file that tests/CMakeLists.txt includes.
+        default = os.path.join(self.folder, "coreresources-default.cmake")
         with open(default, "w") as file:
-            file.write(f'set(BLOBMERE_SPEC "{self.folder}/cores.json")\ninclude("{CORESPEC}")\n')
+            file.write(f'set(BLOBMERE_RESOURCE_FILE "{self.folder}/cores.json")\ninclude("{CORE_RESOURCES}")\n')
         with open(os.path.join(self.folder, "CTestTestfile.cmake"), "w") as file:
             file.write(textwrap.dedent(f"""\
                 include("{default}")
@@ -86,12 +86,12 @@ class CorePinning(unittest.TestCase):
     def met(self, name):
         return os.path.exists(os.path.join(self.folder, name + ".met"))
 
-    def check_pairs(self, spec_cores, ctest_cores):
+    def check_pairs(self, listed_cores, ctest_cores):
         first, second = self.cores_of("first"), self.cores_of("second")
         self.assertEqual(len(first), 2)
         self.assertEqual(len(second), 2)
-        self.assertLessEqual(first | second, set(spec_cores))
-        if len(spec_cores) >= 4:
+        self.assertLessEqual(first | second, set(listed_cores))
+        if len(listed_cores) >= 4:
             # Side by side, never on one processor.
             self.assertTrue(self.met("first") and self.met("second"))
             self.assertFalse(first & second)
@@ -113,15 +113,15 @@ class CorePinning(unittest.TestCase):
         cpus = allowed()
         if len(cpus) < 3:
             self.skipTest("needs three processors")
-        spec_cores, ctest_cores = cpus[1:5], cpus[:1]
-        spec = os.path.join(self.folder, "run.json")
-        subprocess.run(["cmake", f"-DCORES={','.join(map(str, spec_cores))}", f"-DSPEC={spec}",
-                        "-P", CORESPEC], check=True)
-        with open(spec) as file:
+        listed_cores, ctest_cores = cpus[1:5], cpus[:1]
+        resource_file = os.path.join(self.folder, "run.json")
+        subprocess.run(["cmake", f"-DCORES={','.join(map(str, listed_cores))}", f"-DRESOURCE_FILE={resource_file}",
+                        "-P", CORE_RESOURCES], check=True)
+        with open(resource_file) as file:
             ids = [entry["id"] for entry in json.load(file)["local"][0]["cores"]]
-        self.assertEqual(ids, [str(core) for core in spec_cores])
-        self.ctest(ctest_cores, "--resource-spec-file", spec)
-        self.check_pairs(spec_cores, ctest_cores)
+        self.assertEqual(ids, [str(core) for core in listed_cores])
+        self.ctest(ctest_cores, "--resource-spec-file", resource_file)
+        self.check_pairs(listed_cores, ctest_cores)
 
     def test_default_specification(self):
         """A run given none: every processor CTest may use."""
@@ -131,9 +131,9 @@ class CorePinning(unittest.TestCase):
         self.check_pairs(cores, cores)
 
     def test_ranges(self):
-        spec = os.path.join(self.folder, "ranges.json")
-        subprocess.run(["cmake", "-DCORES=0-2,5,7-8", f"-DSPEC={spec}", "-P", CORESPEC], check=True)
-        with open(spec) as file:
+        resource_file = os.path.join(self.folder, "ranges.json")
+        subprocess.run(["cmake", "-DCORES=0-2,5,7-8", f"-DRESOURCE_FILE={resource_file}", "-P", CORE_RESOURCES], check=True)
+        with open(resource_file) as file:
             cores = json.load(file)["local"][0]["cores"]
         self.assertEqual([entry["id"] for entry in cores], ["0", "1", "2", "5", "7", "8"])
         self.assertEqual({entry["slots"] for entry in cores}, {1})
@@ -143,8 +143,8 @@ class CorePinning(unittest.TestCase):
             with self.subTest(cores=bad):
                 if os.path.exists(f"{self.folder}/bad.json"):
                     os.remove(f"{self.folder}/bad.json")
-                run = subprocess.run(["cmake", f"-DCORES={bad}", f"-DSPEC={self.folder}/bad.json",
-                                      "-P", CORESPEC], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                run = subprocess.run(["cmake", f"-DCORES={bad}", f"-DRESOURCE_FILE={self.folder}/bad.json",
+                                      "-P", CORE_RESOURCES], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
                 self.assertNotEqual(run.returncode, 0)
                 self.assertFalse(os.path.exists(f"{self.folder}/bad.json"))
 

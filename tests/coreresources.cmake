@@ -1,20 +1,20 @@
-# CTest's resource specification for the tests that need processors of
+# CTest's resource file for the tests that need processors of
 # their own: one resource, "cores", whose ids are processor numbers, each
 # with one slot, so that CTest never gives one processor to two such tests
 # at once (tests/common/with-given-cores.sh pins each to the ones it got).
 #
 # Run by the test command for each build's CTest run, with the processors
 # set aside for it:
-#     cmake -DCORES=0,1,6-9 -DSPEC=FILE -P tests/corespec.cmake
+#     cmake -DCORES=0,1,6-9 -DRESOURCE_FILE=FILE -P tests/coreresources.cmake
 # Included by every build's CTestTestfile.cmake (tests/CMakeLists.txt), it
-# is the specification of a CTest run that names none
+# is the resource file of a CTest run that names none
 # (--resource-spec-file): every processor that run may use, written to
-# BLOBMERE_SPEC, so that a developer's `ctest -L alone` runs those tests on
+# BLOBMERE_RESOURCE_FILE, so that a developer's `ctest -L alone` runs those tests on
 # processors of their own, as many at once as there are.
 
-# blobmere_write_core_spec(FILE CORES): the specification of the processors
+# blobmere_write_core_resources(FILE CORES): the resource file of the processors
 # in CORES, a list as taskset takes it ("0-3,8,10-11").
-function(blobmere_write_core_spec file cores)
+function(blobmere_write_core_resources file cores)
     if(NOT cores MATCHES "^[0-9]+(-[0-9]+)?(,[0-9]+(-[0-9]+)?)*$")
         message(FATAL_ERROR "\"${cores}\" is no list of processors (0-3,8)")
     endif()
@@ -36,11 +36,11 @@ function(blobmere_write_core_spec file cores)
     file(RENAME ${file}.new ${file})
 endfunction()
 
-if(DEFINED SPEC)
-    blobmere_write_core_spec(${SPEC} "${CORES}")
-elseif(DEFINED BLOBMERE_SPEC AND EXISTS /proc/self/status)
+if(DEFINED RESOURCE_FILE)
+    blobmere_write_core_resources(${RESOURCE_FILE} "${CORES}")
+elseif(DEFINED BLOBMERE_RESOURCE_FILE AND EXISTS /proc/self/status)
     file(STRINGS /proc/self/status allowed REGEX "^Cpus_allowed_list:")
     string(REGEX REPLACE "^Cpus_allowed_list:[ \t]*" "" allowed "${allowed}")
-    blobmere_write_core_spec(${BLOBMERE_SPEC} "${allowed}")
-    set(CTEST_RESOURCE_SPEC_FILE ${BLOBMERE_SPEC})
+    blobmere_write_core_resources(${BLOBMERE_RESOURCE_FILE} "${allowed}")
+    set(CTEST_RESOURCE_SPEC_FILE ${BLOBMERE_RESOURCE_FILE})
 endif()
