@@ -21,13 +21,15 @@ int ignoreXErrors(Display *, XErrorEvent *)
 
 } // namespace
 
-VirtualDisplay::VirtualDisplay(const QList<QSize> &screens)
+VirtualDisplay::VirtualDisplay(const QList<QSize> &screens, int displayNumber)
 {
     int fds[2];
     if (pipe(fds) != 0)
         return;
     QStringList arguments = { QStringLiteral("-displayfd"), QString::number(fds[1]),
                               QStringLiteral("-nolisten"), QStringLiteral("tcp") };
+    if (displayNumber >= 0)
+        arguments.prepend(QStringLiteral(":%1").arg(displayNumber));
     for (int i = 0; i < screens.size(); ++i) {
         arguments << QStringLiteral("-screen") << QString::number(i)
                   << QStringLiteral("%1x%2x24").arg(screens[i].width()).arg(screens[i].height());

@@ -15,7 +15,9 @@ typedef struct _XDisplay Display;
 class VirtualDisplay
 {
 public:
-    explicit VirtualDisplay(const QList<QSize> &screens = { QSize(1280, 1024) });
+    // displayNumber: the display to run as, or -1 for the first free one. A server
+    // that cannot have it does not run.
+    explicit VirtualDisplay(const QList<QSize> &screens = { QSize(1280, 1024) }, int displayNumber = -1);
     ~VirtualDisplay();
 
     bool isRunning() const { return !displayName.isEmpty(); }

@@ -49,6 +49,29 @@ unsigned long makeHostWindow(const QString &displayName)
     return window;
 }
 
+// An X server of its own for each try, on a display number no other test
+// takes: other tests' servers take the lowest free numbers, and one that
+// took the number of a server killed before the saver had connected would
+// be the saver's display. Each try takes a number not used before in this
+// run, from a range of the test's own; a number in use is passed over.
+VirtualDisplay *startOwnDisplay(int *next)
+{
+    for (int tries = 0; tries < 20; ++tries) {
+        QScopedPointer<VirtualDisplay> display(new VirtualDisplay({ QSize(640, 480) }, (*next)++));
+        if (display->isRunning())
+            return display.take();
+    }
+    return nullptr;
+}
+
+// What a killed X server leaves of display number: its lock file and socket.
+void removeLeftovers(const QString &displayName)
+{
+    const QString number = displayName.mid(1);
+    QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(number));
+    QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
+}
+
 bool sanitizerQuiet(const QByteArray &errors)
 {
     return quiet(errors) && !errors.contains("Sanitizer") && !errors.contains("runtime error");
@@ -119,8 +142,8 @@ private slots:
                 serverPid = sway->pid();
                 saver.reset(new SaverRun(arguments, QString(), sway->saverEnvironment()));
             } else {
-                display.reset(new VirtualDisplay({ QSize(640, 480) }));
-                QVERIFY(display->isRunning());
+                display.reset(startOwnDisplay(&nextDisplay));
+                QVERIFY(display && display->isRunning());
                 serverPid = display->pid();
                 QStringList saverArguments = arguments;
                 if (arguments.first() == QLatin1String("/p")) {
@@ -156,6 +179,11 @@ private slots:
             ++totalTries;
 
             // Nothing of the server's is left: sway and what it started, Xvfb.
+            if (display) {
+                const QString name = display->name();
+                display.reset();
+                removeLeftovers(name);
+            }
             if (sway)
                 QVERIFY2(sway->stop(), qPrintable(what + QStringLiteral(": sway left a process")));
         }
@@ -163,6 +191,9 @@ private slots:
 
 private:
     QRandomGenerator random;
+    // This run's display numbers, from a range of a hundred that the
+    // process id picks, well above those other tests' servers take.
+    int nextDisplay = 1000 + int(QCoreApplication::applicationPid() % 90) * 100;
     int totalTries = 0;
     qint64 slowestEndMs = 0;
 };
