@@ -6,6 +6,7 @@
 #include "common/xprobe.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -185,13 +186,19 @@ QByteArray runXdotool(const QString &displayName, const QStringList &arguments, 
 // same title would make the focus fail.
 bool pressInWindow(const QString &title, const QString &key, const QString &displayName, QString *failure)
 {
+    // A window that goes while xdotool walks the tree (an installer page
+    // giving way to the next) ends the search with BadWindow: search again.
     QString why;
-    runXdotool(displayName,
-               { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--name"), QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'),
-                 QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("%1"),
-                 QStringLiteral("key"), key },
-               60000, &why);
+    const QDeadlineTimer deadline(60000);
+    do {
+        why.clear();
+        runXdotool(displayName,
+                   { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"), QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'),
+                     QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("%1"),
+                     QStringLiteral("key"), key },
+                   int(qMax<qint64>(1000, deadline.remainingTime())), &why);
+    } while (why.contains(QLatin1String("BadWindow")) && !deadline.hasExpired());
     if (failure)
         *failure = why;
     return why.isEmpty();
