@@ -7,8 +7,8 @@
 # set aside for it:
 #     cmake -DCORES=0,1,6-9 -DRESOURCE_FILE=FILE -P tests/coreresources.cmake
 # Included by every build's CTestTestfile.cmake (tests/CMakeLists.txt), it
-# is the resource file of a CTest run that names none
-# (--resource-spec-file): every processor that run may use, written to
+# is the resource file of a CTest run that is given none
+# on its command line: every processor that run may use, written to
 # BLOBMERE_RESOURCE_FILE, so that a developer's `ctest -L alone` runs those tests on
 # processors of their own, as many at once as there are.
 
