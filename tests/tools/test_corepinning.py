@@ -35,7 +35,7 @@ def listed(text):
 # it did.
 TEST_SCRIPT = """
 grep Cpus_allowed_list: /proc/self/status | cut -f2 >"$1.cores"
-cat /proc/self/autogroup >"$1.group"
+cat /proc/self/autogroup >"$1.group" 2>/dev/null
 touch "$1.started"
 i=0
 while [ ! -e "$2.started" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
@@ -78,10 +78,14 @@ class CorePinning(unittest.TestCase):
             return listed(file.read().strip())
 
     def group_of(self, name):
-        """The scheduling group the test ran in, and its niceness."""
+        """The scheduling group the test ran in and its niceness, or None
+        where the kernel shows none (autogroups switched off, or a sandbox
+        without them): the file is then empty or missing."""
         with open(os.path.join(self.folder, name + ".group")) as file:
-            group, _, nice = file.read().split()
-        return group, int(nice)
+            words = file.read().split()
+        if len(words) != 3:
+            return None
+        return words[0], int(words[2])
 
     def met(self, name):
         return os.path.exists(os.path.join(self.folder, name + ".met"))
@@ -101,11 +105,15 @@ class CorePinning(unittest.TestCase):
         # A test that asked for none runs where CTest runs, as CTest does.
         self.assertEqual(self.cores_of("plain"), set(ctest_cores))
         # One that got processors comes first on them: a scheduling group
-        # of its own, ranked up where this may (as root).
-        plain_group, plain_nice = self.group_of("plain")
+        # of its own, ranked up where this may (as root). Where the kernel
+        # has no such groups there is nothing to rank, and the test ran all
+        # the same.
+        plain = self.group_of("plain")
+        if plain is None:
+            return
         for name in ("first", "second"):
             group, nice = self.group_of(name)
-            self.assertNotEqual(group, plain_group)
+            self.assertNotEqual(group, plain[0])
             self.assertEqual(nice, -10 if os.geteuid() == 0 else 0)
 
     def test_given_specification(self):
