@@ -11,26 +11,11 @@
 # kept beside it. Each run unpacks a fresh copy into a temporary folder.
 # Chrooting needs root: run as root, or with sudo that asks no password.
 #
-# --chroot-only makes (or checks) the chroot and stops there: tools/test.sh
-# has it made while it builds, since it takes the network and the disk more
-# than the processors. --keep DIR copies the packages built in the chroot,
-# with their .buildinfo, into DIR: tools/check-reproducible.sh can take them
-# for one of its two builds.
-#
 # Exit status: 0 built and tested; 1 a step failed (its log's end is shown);
 # 77 skipped, after one line "check-cleanroom: skipped: REASON" (the chroot
 # cannot be made or entered on this machine).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-chroot_only=no
-keep=""
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --chroot-only) chroot_only=yes; shift ;;
-    --keep) keep=$2; shift 2 ;;
-    *) break ;;
-    esac
-done
 commit=${1:-HEAD}
 start=$SECONDS
 
@@ -102,11 +87,6 @@ if [ -z "$(find "$tarball" -mtime -7 2>/dev/null)" ]; then
     fi
 fi
 
-if [ $chroot_only = yes ]; then
-    echo "check-cleanroom: chroot ready in $((SECONDS - start)) s"
-    exit 0
-fi
-
 # unpack ROOT: a fresh copy of the chroot in ROOT.
 unpack() {
     mkdir -p "$1"
@@ -154,15 +134,11 @@ if ! in_chroot "$work/build" "$work/build.log" chroot "$work/build" sh -ec '
         apt-get update -qq
         cd /build/blobmere
         apt-get build-dep -y -qq --no-install-recommends ./
-        dpkg-buildpackage -b -us -uc'; then
+        dpkg-buildpackage -b -us -uc -Jauto'; then
     echo "check-cleanroom: FAILED: the package does not build from its Build-Depends"
     exit 1
 fi
 echo "check-cleanroom: built $(cd "$work/build/build" && ls blobmere_*.deb) in $((SECONDS - step)) s"
-if [ -n "$keep" ]; then
-    mkdir -p "$keep"
-    cp "$work"/build/build/blobmere*.deb "$work"/build/build/blobmere_*.buildinfo "$keep/"
-fi
 
 # The autopkgtest of that package, in another fresh copy, which autopkgtest
 # drives through its chroot runner.

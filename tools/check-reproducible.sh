@@ -10,24 +10,11 @@
 #            the commit).
 # With no argument, both. The first build's packages, binary and source, are
 # left in build-deb/ for the package tests.
-#
-# --against-deb DIR: packages of the same commit built elsewhere (by
-# tools/check-cleanroom.sh --keep DIR, in a clean chroot) stand in for the
-# second package build when they are the same bytes: one build fewer, and
-# two builds that differ in far more than folder, time and umask. Where they
-# differ and were built with other package versions installed (their
-# .buildinfo's Installed-Build-Depends), the second build is made here as
-# usual; where they differ with the same packages installed, the check fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-against=""
-if [ "${1:-}" = --against-deb ]; then
-    against=$(cd "$2" && pwd)
-    shift 2
-fi
 [ $# -gt 0 ] || set -- deb windows
 for what in "$@"; do
-    case "$what" in deb | windows) ;; *) echo "usage: $0 [--against-deb DIR] [deb] [windows]" >&2; exit 2 ;; esac
+    case "$what" in deb | windows) ;; *) echo "usage: $0 [deb] [windows]" >&2; exit 2 ;; esac
 done
 git -C "$top" diff --quiet HEAD -- || echo "note: uncommitted changes are not part of this check" >&2
 
@@ -48,7 +35,7 @@ build() {
         case "$what" in
         deb)
             take_build_lock
-            dpkg-buildpackage -us -uc >"$work/deb-$n.log" 2>&1 \
+            dpkg-buildpackage -us -uc -Jauto >"$work/deb-$n.log" 2>&1 \
                 || { tail -n 30 "$work/deb-$n.log" >&2; exit 1; }
             cd .. && ls blobmere*.deb
             ;;
@@ -66,34 +53,12 @@ for n in 0 1; do
     mkdir -p "$(dirname "${folders[$n]}")"
     git clone -q --no-hardlinks "$top" "${folders[$n]}"
 done
-# installed_build_depends BUILDINFO: the packages, with their versions, that
-# the build had installed.
-installed_build_depends() {
-    sed -n '/^Installed-Build-Depends:/,/^[^ ]/{/^ /p}' "$1" 2>/dev/null
-}
-
 for what in "$@"; do
     start=$SECONDS
     files0=$(build "$what" 0)
     base0=$(dirname "${folders[0]}")
     base1=$(dirname "${folders[1]}")
-    files1=""
-    if [ "$what" = deb ] && [ -n "$against" ]; then
-        if [ "$files0" = "$(cd "$against" && ls blobmere*.deb 2>/dev/null)" ] \
-            && (for file in $files0; do cmp -s "$base0/$file" "$against/$file" || exit 1; done); then
-            echo "deb: the second build is the clean-room one in $against"
-            base1=$against
-            files1=$files0
-        elif [ "$(installed_build_depends "$base0"/blobmere_*_*.buildinfo)" \
-               != "$(installed_build_depends "$against"/blobmere_*_*.buildinfo)" ]; then
-            echo "deb: the clean-room build differs, but was made with other package versions installed; building a second time here"
-        else
-            echo "deb: the clean-room build differs, made with the same package versions installed"
-            files1=$(cd "$against" && ls blobmere*.deb)
-            base1=$against
-        fi
-    fi
-    [ -n "$files1" ] || files1=$(build "$what" 1)
+    files1=$(build "$what" 1)
     if [ "$files0" != "$files1" ]; then
         echo "$what: the builds made different files:" $files0 / $files1
         status=1

@@ -14,13 +14,13 @@
 # sanitized saver depends on the sanitizers' run-time libraries, which no
 # package of ours should).
 #
-# Beside the tests, at the lowest priority: the package built in a clean
-# Debian 12 chroot from its Build-Depends alone, with its autopkgtest
-# (tools/check-cleanroom.sh; skipped, and said so, where no chroot can be
-# made; the chroot itself is made while the builds run), and the check that
-# two builds of the last commit, compiled from scratch, give the same Debian
-# package and Windows saver (tools/check-reproducible.sh), which leaves the
-# package in build-deb/ for the package test, run last.
+# Beside the builds and the tests, at the lowest priority: the package built
+# in a clean Debian 12 chroot from its Build-Depends alone, with its
+# autopkgtest (tools/check-cleanroom.sh; skipped, and said so, where no
+# chroot can be made), and the checks that two builds of the last commit,
+# compiled from scratch, give the same Debian package and Windows saver
+# (tools/check-reproducible.sh), which leave the package in build-deb/ for
+# the package test, run last.
 #
 # The tests that need processors with nothing else to do (a saver's CPU
 # time, a window within a limit) ask CTest for two of their own
@@ -56,26 +56,11 @@ summary() {
 
 phase setup "$top/tools/setup.sh"
 
-# The clean-room chroot takes the network and the disk more than the
-# processors: it is made (the first time on a machine, then weekly) while the
-# builds run, in a process group of its own that ends with this script.
-chroot_log=$(mktemp "${TMPDIR:-/tmp}/blobmere-chroot.XXXXXX")
-setsid "$top/tools/check-cleanroom.sh" --chroot-only >"$chroot_log" 2>&1 &
-chroot=$!
-trap 'kill -- -$chroot 2>/dev/null || true; rm -f "$chroot_log"' EXIT
-# A signal ends the script through its exit trap, and so the jobs it started.
-trap 'exit 143' TERM
-trap 'exit 130' INT
-
-phase build-windows "$top/tools/build-windows.sh"
-phase build "$top/tools/build.sh" 6
-phase build-qt5 "$top/tools/build.sh" 5 -DBLOBMERE_WIN32_TESTS=OFF
-phase build-asan "$top/tools/build.sh" asan
-
-failed=()
-skipped=()
-wait "$chroot" || true
-sed 's/^/  /' "$chroot_log"
+# One test command at a time on this machine: its builds and checks take the
+# build lock once, for all of them (tools/build-lock.sh).
+. "$top/tools/build-lock.sh"
+take_build_lock
+export BLOBMERE_BUILD_LOCK=held
 
 # Where the tests run. Processors are set aside in pairs for the tests
 # that need their own, leaving four or more to everything else (two where
@@ -86,6 +71,7 @@ cpus=()
 for range in $(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr , ' '); do
     cpus+=($(seq "${range%-*}" "${range#*-}"))
 done
+all_cpus=$(IFS=,; echo "${cpus[*]}")
 alone_builds=(build build-qt5 build-asan)
 declare -A cores_of
 # deal CPU...: the processors, in pairs, to the builds in cores_of; false
@@ -107,35 +93,70 @@ if [ $(( ${#cpus[@]} - 2 * pairs )) -ge 2 ] && deal "${cpus[@]:0:2 * pairs}"; th
     beside=true
     shared=$(IFS=,; echo "${cpus[*]:2 * pairs}")
 else
-    shared=$(IFS=,; echo "${cpus[*]}")
+    shared=$all_cpus
 fi
 # pin COMMAND...: COMMAND, and all it starts, on the processors that are not
 # set aside (a test given its own leaves them for those).
 pin() { taskset --cpu-list "$shared" "$@"; }
 
-# The checks compile from scratch. They run beside the tests at the lowest
-# priority, so that they take the processors only while the tests wait (for
-# servers, wine and frames).
-# First the package is built and its autopkgtest run in a clean Debian 12
-# chroot (a machine that cannot make one skips it, and the summary says so);
-# the packages it built serve the reproducibility check as its second
-# build, where they were built with the same packages installed as here.
-checks_log=$(mktemp "${TMPDIR:-/tmp}/blobmere-checks.XXXXXX")
-cleanroom_debs=$(mktemp -d "${TMPDIR:-/tmp}/blobmere-cleanroom-debs.XXXXXX")
-checks() {
-    local start=$SECONDS status=0
-    "$top/tools/check-cleanroom.sh" --keep "$cleanroom_debs" || status=$?
-    echo "check-cleanroom: status $status, $((SECONDS - start)) s"
-    start=$SECONDS
-    status=0
-    "$top/tools/check-reproducible.sh" --against-deb "$cleanroom_debs" || status=$?
-    echo "check-reproducible: status $status, $((SECONDS - start)) s"
+# The checks compile from scratch, each in a clone or chroot of its own,
+# beside the builds and then the tests, at the lowest priority, so that they
+# take the processors only while the builds and tests wait (for ccache, the
+# linker, servers, wine and frames): the package built and its autopkgtest
+# run in a clean Debian 12 chroot (tools/check-cleanroom.sh; a machine that
+# cannot make one skips it, and the summary says so), and two builds each of
+# the Debian package and of the Windows release that must give the same
+# bytes (tools/check-reproducible.sh), which leaves the package in
+# build-deb/ for the package test, run last.
+checks_logs=$(mktemp -d "${TMPDIR:-/tmp}/blobmere-checks.XXXXXX")
+check_names=()
+check_pids=()
+# start_check NAME COMMAND...: COMMAND in the background, in a session of its
+# own, which is a scheduling group of its own where the kernel groups by
+# session (autogroup): its niceness is said there too. Its log in
+# $checks_logs/NAME ends with a line "NAME: status N, T s".
+start_check() {
+    local name=$1
+    shift
+    setsid nice -n 19 sh -c 'echo 19 >/proc/self/autogroup 2>/dev/null
+        name=$1 start=$(date +%s) status=0
+        shift
+        "$@" || status=$?
+        echo "$name: status $status, $(( $(date +%s) - start )) s"' \
+        sh "$name" "$@" >"$checks_logs/$name" 2>&1 &
+    check_names+=("$name")
+    check_pids+=($!)
 }
-# A session of its own is a scheduling group of its own where the kernel
-# groups by session (autogroup): its niceness is said there too.
-taskset --cpu-list "$shared" setsid nice -n 19 bash -c "echo 19 >/proc/self/autogroup 2>/dev/null
-    $(declare -f checks); top='$top' cleanroom_debs='$cleanroom_debs'; checks" >"$checks_log" 2>&1 &
-checks=$!
+# pin_checks CPUS: the checks, and all they have started, on CPUS. A process
+# started while they are listed keeps the processors it was started with: a
+# second pass takes those.
+pin_checks() {
+    local pass pid
+    for pass in 1 2; do
+        for pid in $(ps -o pid= -s "$(IFS=,; echo "${check_pids[*]}")" 2>/dev/null); do
+            taskset --all-tasks --pid --cpu-list "$1" "$pid" >/dev/null 2>&1 || true
+        done
+    done
+}
+trap 'kill -- $(printf " -%s" "${check_pids[@]}") 2>/dev/null || true; rm -rf "$checks_logs"' EXIT
+# A signal ends the script through its exit trap, and so the jobs it started.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+start_check check-cleanroom "$top/tools/check-cleanroom.sh"
+start_check check-reproducible-deb "$top/tools/check-reproducible.sh" deb
+# The Windows release needs Qt for Windows, which the Windows build makes
+# on a machine that has none yet.
+phase build-windows "$top/tools/build-windows.sh"
+start_check check-reproducible-windows "$top/tools/check-reproducible.sh" windows
+phase build "$top/tools/build.sh" 6
+phase build-qt5 "$top/tools/build.sh" 5 -DBLOBMERE_WIN32_TESTS=OFF
+phase build-asan "$top/tools/build.sh" asan
+
+failed=()
+skipped=()
+# From here the checks leave the processors set aside for tests alone.
+pin_checks "$shared"
 # end_tree PID: ends PID and every process below it. Each is stopped before
 # its children are looked up, so that none starts another meanwhile (CTest
 # would start the next test when one ends).
@@ -151,8 +172,8 @@ end_tree() {
 # Tests run in the background: should the script end first, they end too.
 running=()
 trap 'for pid in "${running[@]}"; do end_tree "$pid"; done
-      kill -- -$chroot -$checks 2>/dev/null || true
-      rm -rf "$chroot_log" "$checks_log" "$cleanroom_debs"' EXIT
+      kill -- $(printf " -%s" "${check_pids[@]}") 2>/dev/null || true
+      rm -rf "$checks_logs"' EXIT
 
 builds=(build build-windows build-qt5 build-asan)
 # run_tests DIR [CTEST OPTION...]: DIR's tests, several at once, but those
@@ -176,25 +197,29 @@ run_tests() {
     cat "$top/$dir/Testing/Temporary/LastTest.log" >>"$top/$dir/ctest-output.log" 2>/dev/null || true
     return $status
 }
-# wait_for_checks: waits for the checks; their log, how much longer they
+# wait_for_checks: waits for the checks; their logs, how much longer they
 # took than what ran beside them, and their outcome in failed or skipped.
 wait_for_checks() {
-    local start=$SECONDS
-    echo "=== checks (beside the tests)"
+    local start=$SECONDS name pid
+    echo "=== checks (beside the builds and tests)"
     # With the tests done, nothing of ours is left for them to yield to: they
     # go on on every processor, at the ordinary priority where that may be
     # set (as root).
-    echo 0 >"/proc/$checks/autogroup" 2>/dev/null || true
-    for pid in $(ps -o pid= -s "$checks" 2>/dev/null); do
-        taskset --all-tasks --pid --cpu-list "$(IFS=,; echo "${cpus[*]}")" "$pid" >/dev/null 2>&1 || true
+    for pid in "${check_pids[@]}"; do
+        echo 0 >"/proc/$pid/autogroup" 2>/dev/null || true
     done
-    wait "$checks" || true
-    cat "$checks_log"
+    pin_checks "$all_cpus"
+    for pid in "${check_pids[@]}"; do
+        wait "$pid" || true
+    done
+    for name in "${check_names[@]}"; do
+        cat "$checks_logs/$name"
+        grep -q "^$name: status 0," "$checks_logs/$name" \
+            || { [ $name = check-cleanroom ] && grep -q "^$name: status 77," "$checks_logs/$name" \
+                 && skipped+=("$name"); } \
+            || failed+=("$name")
+    done
     timings+=("$(printf '%-22s %5d s more' "checks" $((SECONDS - start)))")
-    grep -q '^check-cleanroom: status 0,' "$checks_log" \
-        || { grep -q '^check-cleanroom: status 77,' "$checks_log" && skipped+=(check-cleanroom); } \
-        || failed+=(check-cleanroom)
-    grep -q '^check-reproducible: status 0,' "$checks_log" || failed+=(check-reproducible)
 }
 # side_by_side NAME DIR... -- [CTEST OPTION...]: the DIRs' tests, their CTest
 # runs side by side.
