@@ -1,4 +1,5 @@
 #include "common/saverrun.h"
+#include "common/builtpath.h"
 
 #include "common/environmententries.h"
 
@@ -14,7 +15,7 @@ SaverRun::SaverRun(const QStringList &arguments, const QString &displayName,
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment = withEntries(environment, extraEnvironment);
     saver.setProcessEnvironment(environment);
-    const QString executable = program.isEmpty() ? QStringLiteral(BLOBMERE_EXE) : program;
+    const QString executable = program.isEmpty() ? builtPath(BLOBMERE_EXE) : program;
     saver.start(executable, arguments);
     if (!saver.waitForStarted(10000))
         qWarning("could not start %s: %s", qPrintable(executable), qPrintable(saver.errorString()));

@@ -1,4 +1,5 @@
 #include "installtree.h"
+#include "common/builtpath.h"
 
 #include "common/childprocess.h"
 
@@ -17,7 +18,7 @@ namespace {
 class BuildFolderTurn
 {
 public:
-    BuildFolderTurn() : fd(::open(BUILD_DIR, O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    BuildFolderTurn() : fd(::open(QFile::encodeName(builtPath(BUILD_DIR)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         if (fd >= 0)
             ::flock(fd, LOCK_EX);
@@ -51,7 +52,7 @@ QString installInto(const QString &prefix)
 {
     const BuildFolderTurn turn;
     const ToolRun install = runTool(QStringLiteral(CMAKE_COMMAND),
-                                    { QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
+                                    { QStringLiteral("--install"), builtPath(BUILD_DIR),
                                       QStringLiteral("--prefix"), prefix });
     if (install.finished && install.exitCode == 0)
         return QString();
@@ -63,7 +64,7 @@ QString installStaged(const QString &destdir)
 {
     const BuildFolderTurn turn;
     const ToolRun install = runTool(QStringLiteral(CMAKE_COMMAND),
-                                    { QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
+                                    { QStringLiteral("--install"), builtPath(BUILD_DIR),
                                       QStringLiteral("--prefix"), QStringLiteral("/usr") },
                                     60000, QString(), { QStringLiteral("DESTDIR=") + destdir });
     if (install.finished && install.exitCode == 0)

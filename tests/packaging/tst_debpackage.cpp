@@ -1,3 +1,4 @@
+#include "common/builtpath.h"
 #include "common/saverrun.h"
 #include "common/xsession.h"
 #include "installedrun.h"
@@ -56,7 +57,7 @@ private:
 
 void TestDebPackage::initTestCase()
 {
-    const QDir folder(QStringLiteral(BLOBMERE_DEB_DIR));
+    const QDir folder(builtPath(BLOBMERE_DEB_DIR));
     const QStringList packages =
         folder.entryList({ QStringLiteral("blobmere_*.deb") }, QDir::Files);
     QVERIFY2(packages.size() == 1,
@@ -154,7 +155,7 @@ void TestDebPackage::lintianFindsNothing_data()
 void TestDebPackage::lintianFindsNothing()
 {
     QFETCH(QString, pattern);
-    const QDir folder(QStringLiteral(BLOBMERE_DEB_DIR));
+    const QDir folder(builtPath(BLOBMERE_DEB_DIR));
     const QStringList found = folder.entryList({ pattern }, QDir::Files);
     QVERIFY2(found.size() == 1,
              qPrintable(folder.path() + " holds no single " + pattern + ": run tools/check-reproducible.sh deb"));
@@ -180,7 +181,7 @@ void TestDebPackage::buildDateIsTheChangelogsDate()
 {
     const installtree::ToolRun changelog = installtree::runTool(
         QStringLiteral("dpkg-parsechangelog"),
-        { QStringLiteral("-l"), QStringLiteral(BLOBMERE_SOURCE_DIR "/debian/changelog"),
+        { QStringLiteral("-l"), builtPath(BLOBMERE_SOURCE_DIR "/debian/changelog"),
           QStringLiteral("-S"), QStringLiteral("Timestamp") });
     QCOMPARE(changelog.exitCode, 0);
     const QDate date = QDateTime::fromSecsSinceEpoch(changelog.output.trimmed().toLongLong(),

@@ -25,6 +25,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// Shaders that do not compile, as a resource file the build puts beside
+// this program.
+QString brokenShaders()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/broken.rcc");
+}
+
 } // namespace
 
 // A shader program that cannot be built leaves its log in the user's data
@@ -42,7 +49,7 @@ private slots:
 
     void cleanup()
     {
-        QResource::unregisterResource(QStringLiteral(BROKEN_SHADERS));
+        QResource::unregisterResource(brokenShaders());
     }
 
     // With no shader sources at all there is no compiler log: the file is
@@ -60,7 +67,7 @@ private slots:
     // The log's folder is not there until the first log needs it.
     void theLogsFolderIsMadeWhenFirstNeeded()
     {
-        QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
+        QVERIFY(QResource::registerResource(brokenShaders()));
         QVERIFY(!QFileInfo::exists(QFileInfo(expectedShaderLogPath()).absolutePath()));
         ProbeWidget widget;
         showAndPaint(widget);
@@ -69,7 +76,7 @@ private slots:
 
     void compileErrorIsLoggedOnceAndReplacesTheOldLog()
     {
-        QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
+        QVERIFY(QResource::registerResource(brokenShaders()));
         QVERIFY(QDir().mkpath(QFileInfo(expectedShaderLogPath()).absolutePath()));
         writeFile(expectedShaderLogPath(), "an older run's log\n");
 
@@ -129,7 +136,7 @@ private slots:
     {
         if (!ReadOnlyFolder::possible())
             QSKIP("Folders cannot be made read-only here");
-        QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
+        QVERIFY(QResource::registerResource(brokenShaders()));
         const QDir folder(QFileInfo(QFileInfo(expectedShaderLogPath()).absolutePath()).absolutePath());
         QVERIFY(QDir().mkpath(folder.absolutePath()));
         const QDir programFolder(QCoreApplication::applicationDirPath());
@@ -159,7 +166,7 @@ private slots:
     // and no widget is made. Last: the answer holds for the whole process.
     void aWidgetThatCannotDrawGivesWayToItsStandInOnce()
     {
-        QVERIFY(QResource::registerResource(QStringLiteral(BROKEN_SHADERS)));
+        QVERIFY(QResource::registerResource(brokenShaders()));
         QVERIFY(sceneDrawable());
         int standIns = 0;
         ProbeWidget *made = nullptr;

@@ -1,4 +1,5 @@
 #include "app/mode.h"
+#include "common/builtpath.h"
 #include "common/cputime.h"
 #include "common/saverrun.h"
 #include "common/xsession.h"
@@ -273,7 +274,7 @@ void TestPreviewWindow::runsFromAnXScreenSaverCommandLine()
     environment.insert(QStringLiteral("XSCREENSAVER_WINDOW"),
                        QStringLiteral("0x%1").arg(hostWindow, 0, 16));
     environment.insert(QStringLiteral("PATH"),
-                       QFileInfo(QStringLiteral(BLOBMERE_EXE)).absolutePath() + QLatin1Char(':')
+                       QFileInfo(builtPath(BLOBMERE_EXE)).absolutePath() + QLatin1Char(':')
                            + environment.value(QStringLiteral("PATH")));
     shell.setProcessEnvironment(environment);
     shell.start(QStringLiteral("/bin/sh"),
@@ -356,7 +357,7 @@ void TestPreviewWindow::noHostWindowEndsAtOnce()
     } else {
         QCOMPARE(errors.count(QLatin1Char('\n')), 1);
         QVERIFY2(errors.endsWith(QLatin1Char('\n')), qPrintable(errors));
-        QCOMPARE(errors.trimmed(), QFileInfo(QStringLiteral(BLOBMERE_EXE)).fileName()
+        QCOMPARE(errors.trimmed(), QFileInfo(builtPath(BLOBMERE_EXE)).fileName()
                      + QStringLiteral(": ") + complaint);
     }
 }

@@ -1,4 +1,5 @@
 #include "kwinsession.h"
+#include "common/builtpath.h"
 
 #include <QCoreApplication>
 #include <QDBusError>
@@ -116,7 +117,7 @@ KWinSession::KWinSession(int outputCount, const QSize &outputSize)
     QFile configFile(config);
     if (!QDir(work.path()).mkdir(QStringLiteral("kwin"))
         || !QFile::copy(QStringLiteral("/usr/bin/kwin_wayland"), program)
-        || !QFile::copy(QStringLiteral(BLOBMERE_FAKEINPUT), inputTool)
+        || !QFile::copy(builtPath(BLOBMERE_FAKEINPUT), inputTool)
         || !QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                                | QFileDevice::ExeOther)
         || !QFile::setPermissions(inputTool, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther

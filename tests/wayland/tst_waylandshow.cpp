@@ -1,3 +1,4 @@
+#include "common/builtpath.h"
 #include "common/saverrun.h"
 #include "common/cputime.h"
 #include "common/savertrace.h"
@@ -54,7 +55,7 @@ bool coversTheOutputs(const SwaySession &session, QString *why)
 QStringList powerControlAnswers(const SwaySession &session)
 {
     QByteArray answers;
-    const int exitCode = session.runClient(QStringLiteral(BLOBMERE_OUTPUTPOWER), { QStringLiteral("5000") },
+    const int exitCode = session.runClient(builtPath(BLOBMERE_OUTPUTPOWER), { QStringLiteral("5000") },
                                            &answers, 10000);
     if (exitCode != 0)
         return { QStringLiteral("blobmere-outputpower ended with %1").arg(exitCode) };

@@ -1,4 +1,5 @@
 #include "virtualpointer.h"
+#include "common/builtpath.h"
 
 #include "common/environmententries.h"
 #include "compositorsession.h"
@@ -11,7 +12,7 @@ VirtualPointer::VirtualPointer(const CompositorSession &session)
     tool.setProcessEnvironment(withEntries(QProcessEnvironment::systemEnvironment(), session.clientEnvironment()));
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QRect layout = session.layoutRect();
-    tool.start(QStringLiteral(BLOBMERE_VPOINTER),
+    tool.start(builtPath(BLOBMERE_VPOINTER),
                { QString::number(layout.width()), QString::number(layout.height()) });
     ready = tool.waitForStarted(10000);
 }

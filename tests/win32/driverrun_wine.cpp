@@ -1,4 +1,5 @@
 #include "saver/driverrun.h"
+#include "common/builtpath.h"
 
 #include "winetest.h"
 
@@ -38,7 +39,7 @@ class WineHost : public PreviewHost
 {
 public:
     WineHost(XSession &x, const QString &displayName)
-        : x(x), host(QStringLiteral(BLOBMERE_PREVIEWHOST), { QStringLiteral("--host-only") }, displayName)
+        : x(x), host(builtPath(BLOBMERE_PREVIEWHOST), { QStringLiteral("--host-only") }, displayName)
     {
         const QStringList area = host.readLine(60000).split(QLatin1Char(' '));
         if (area.value(0) == QLatin1String("area"))
@@ -105,7 +106,7 @@ std::unique_ptr<PreviewHost> previewHost(XSession &x, const QString &displayName
 // preview's place.
 QRect settingsPreviewPlace()
 {
-    WineRun probe(QStringLiteral(BLOBMERE_DIALOGPROBE), {}, qEnvironmentVariable("DISPLAY"));
+    WineRun probe(builtPath(BLOBMERE_DIALOGPROBE), {}, qEnvironmentVariable("DISPLAY"));
     QRect place;
     for (QStringList words = probe.readLine(60000).split(QLatin1Char(' ')); words.size() > 1;
          words = probe.readLine(60000).split(QLatin1Char(' '))) {

@@ -1,4 +1,5 @@
 #include "powerrun.h"
+#include "common/builtpath.h"
 
 #include <QTest>
 
@@ -7,7 +8,7 @@ PowerRun::PowerRun(const QString &displayName, const QStringList &environment)
     , traceSetting(QStringLiteral("BLOBMERE_TRACE=Z:") + tracePath)
 {
     qputenv("BLOBMERE_TRACE", traceSetting.section(QLatin1Char('='), 1).toLocal8Bit());
-    host.reset(new WineRun(QStringLiteral(BLOBMERE_POWERHOST), { QStringLiteral(BLOBMERE_WINDOWS_SCR) },
+    host.reset(new WineRun(builtPath(BLOBMERE_POWERHOST), { builtPath(BLOBMERE_WINDOWS_SCR) },
                            displayName, environment));
     qunsetenv("BLOBMERE_TRACE");
 }

@@ -1,4 +1,5 @@
 #include "saver/saverprocess.h"
+#include "common/builtpath.h"
 
 #include "winetest.h"
 
@@ -8,7 +9,7 @@ class WineSaverProcess : public SaverProcess
 {
 public:
     WineSaverProcess(const QStringList &arguments, const QString &displayName, const QStringList &environment)
-        : saver(QStringLiteral(BLOBMERE_WINDOWS_SCR), arguments, displayName, environment)
+        : saver(builtPath(BLOBMERE_WINDOWS_SCR), arguments, displayName, environment)
     {
     }
     bool isRunning() const override { return saver.isRunning(); }

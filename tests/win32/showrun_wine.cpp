@@ -1,4 +1,5 @@
 #include "saver/showrun.h"
+#include "common/builtpath.h"
 
 #include "winetest.h"
 
@@ -9,7 +10,7 @@ bool cpuTimeIsTheSavers() { return false; }
 
 void monitorsChanged()
 {
-    WineRun sender(QStringLiteral(BLOBMERE_DISPLAYCHANGE), {}, QString());
+    WineRun sender(builtPath(BLOBMERE_DISPLAYCHANGE), {}, QString());
     if (!sender.waitForExit(20000) || sender.exitCode() != 0)
         qWarning("the display-change messages were not delivered");
 }

@@ -15,6 +15,7 @@
 // the AC frames smaller, and the comparison would measure that instead of
 // the pace.
 
+#include "common/builtpath.h"
 #include "powerrun.h"
 
 #include "common/powerspans.h"
@@ -55,9 +56,9 @@ private:
 
 void TestWineBatteryPace::initTestCase()
 {
-    QVERIFY2(QFileInfo::exists(QStringLiteral(BLOBMERE_WINDOWS_SCR)),
-             qPrintable(QStringLiteral(BLOBMERE_WINDOWS_SCR " is missing: run tools/build-windows.sh")));
-    QVERIFY(QFileInfo::exists(QStringLiteral(BLOBMERE_POWERHOST)));
+    QVERIFY2(QFileInfo::exists(builtPath(BLOBMERE_WINDOWS_SCR)),
+             qPrintable(builtPath(BLOBMERE_WINDOWS_SCR) + QStringLiteral(" is missing: run tools/build-windows.sh")));
+    QVERIFY(QFileInfo::exists(builtPath(BLOBMERE_POWERHOST)));
     server.reset(new VirtualDisplay({ QSize(160, 120) }));
     QVERIFY(server->isRunning());
     x.reset(new XSession(server->name()));

@@ -7,6 +7,7 @@
 // A handle that names no window gives the dialog the foreground window, if
 // it is another program's, else none.
 
+#include "common/builtpath.h"
 #include "winetest.h"
 
 #include "common/xsession.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-const QString windowsSaver = QStringLiteral(BLOBMERE_WINDOWS_SCR);
-const QString configHost = QStringLiteral(BLOBMERE_CONFIGHOST);
+const QString windowsSaver = builtPath(BLOBMERE_WINDOWS_SCR);
+const QString configHost = builtPath(BLOBMERE_CONFIGHOST);
 
 QRect rectFrom(const QStringList &words, int first)
 {

@@ -9,6 +9,7 @@
 // animation time of each from its trace file (BLOBMERE_TRACE), its CPU time
 // from /proc, and its windows' extended style through the Windows API.
 
+#include "common/builtpath.h"
 #include "powerrun.h"
 
 #include "common/cputime.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-const QString windowsSaver = QStringLiteral(BLOBMERE_WINDOWS_SCR);
-const QString powerHost = QStringLiteral(BLOBMERE_POWERHOST);
+const QString windowsSaver = builtPath(BLOBMERE_WINDOWS_SCR);
+const QString powerHost = builtPath(BLOBMERE_POWERHOST);
 // How long the saver's cost is measured in each state: long enough that the
 // clock ticks of a shared machine's other work do not decide the comparison.
 const int spanMs = 8000;

@@ -8,6 +8,7 @@
 // screen saver setting included. Run by a user, its pages speak the user's
 // Windows language.
 
+#include "common/builtpath.h"
 #include "winetest.h"
 #include "wineregistry.h"
 
@@ -20,8 +21,8 @@
 
 namespace {
 
-const QString windowsSaver = QStringLiteral(BLOBMERE_WINDOWS_SCR);
-const QString setup = QStringLiteral(BLOBMERE_WINDOWS_SETUP);
+const QString windowsSaver = builtPath(BLOBMERE_WINDOWS_SCR);
+const QString setup = builtPath(BLOBMERE_WINDOWS_SETUP);
 const QString uninstallKey =
     QStringLiteral("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Blobmere");
 
@@ -55,7 +56,7 @@ void waitForWineToSettle()
 // rtl<TAB>text". Empty, with why in *why, when no such window came.
 QStringList windowTexts(const QString &title, const QString &displayName, const QString &locale, QString *why)
 {
-    WineRun probe(QStringLiteral(BLOBMERE_WINDOWTEXTS), { title, QStringLiteral("60") }, displayName,
+    WineRun probe(builtPath(BLOBMERE_WINDOWTEXTS), { title, QStringLiteral("60") }, displayName,
                   wineLanguage(locale));
     QStringList lines;
     for (QString line = probe.readLine(90000); !line.isEmpty(); line = probe.readLine(5000))
@@ -162,9 +163,9 @@ void TestWineInstaller::initTestCase()
                      QStringLiteral("UTF8"), QStringLiteral("-XSetCompressor /FINAL zlib"),
                      QStringLiteral("-DVERSION=") + earlierVersion(),
                      QStringLiteral("-DSCR=") + scr.fileName(),
-                     QStringLiteral("-DLICENCES=" BLOBMERE_WINDOWS_LICENCES),
+                     QStringLiteral("-DLICENCES=") + builtPath(BLOBMERE_WINDOWS_LICENCES),
                      QStringLiteral("-DOUTFILE=") + earlierSetup,
-                     QStringLiteral(BLOBMERE_INSTALLER_SCRIPT) });
+                     builtPath(BLOBMERE_INSTALLER_SCRIPT) });
     QVERIFY(makensis.waitForFinished(120000));
     QVERIFY2(makensis.exitCode() == 0, makensis.readAll().constData());
 }

@@ -9,6 +9,7 @@
 // the X server (English where no translation is shipped) and ends it with
 // Escape.
 
+#include "common/builtpath.h"
 #include "winetest.h"
 
 #include "common/xsession.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-const QString uiLanguage = QStringLiteral(BLOBMERE_UILANGUAGE);
-const QString windowsSaver = QStringLiteral(BLOBMERE_WINDOWS_SCR);
+const QString uiLanguage = builtPath(BLOBMERE_UILANGUAGE);
+const QString windowsSaver = builtPath(BLOBMERE_WINDOWS_SCR);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 // loadbyname.exe, which loads DLLs by name the plain way, shows that the
 // markers are taken where nothing keeps them out.
 
+#include "common/builtpath.h"
 #include "winetest.h"
 
 #include "common/scenepixels.h"
@@ -20,11 +21,11 @@
 
 namespace {
 
-const QString windowsSaver = QStringLiteral(BLOBMERE_WINDOWS_SCR);
-const QString setup = QStringLiteral(BLOBMERE_WINDOWS_SETUP);
-const QString previewHost = QStringLiteral(BLOBMERE_PREVIEWHOST);
-const QString marker = QStringLiteral(BLOBMERE_PLANTEDMARKER);
-const QString loadByName = QStringLiteral(BLOBMERE_LOADBYNAME);
+const QString windowsSaver = builtPath(BLOBMERE_WINDOWS_SCR);
+const QString setup = builtPath(BLOBMERE_WINDOWS_SETUP);
+const QString previewHost = builtPath(BLOBMERE_PREVIEWHOST);
+const QString marker = builtPath(BLOBMERE_PLANTEDMARKER);
+const QString loadByName = builtPath(BLOBMERE_LOADBYNAME);
 
 // The saver's DLLs that are not KnownDLLs (which it delay-loads), the ones
 // Qt loads by name, COMCTL32, which the installer imports, and what NSIS

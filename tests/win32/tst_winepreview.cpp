@@ -7,6 +7,7 @@
 // What the saver does is read from outside it: the frames it draws from its
 // trace file (BLOBMERE_TRACE), its CPU time from /proc.
 
+#include "common/builtpath.h"
 #include "winetest.h"
 
 #include "common/cputime.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-const QString windowsSaver = QStringLiteral(BLOBMERE_WINDOWS_SCR);
-const QString previewHost = QStringLiteral(BLOBMERE_PREVIEWHOST);
+const QString windowsSaver = builtPath(BLOBMERE_WINDOWS_SCR);
+const QString previewHost = builtPath(BLOBMERE_PREVIEWHOST);
 // How long the saver's cost is measured in each state: long enough that the
 // clock ticks of a shared machine's other work do not decide the comparison.
 const int spanMs = 8000;

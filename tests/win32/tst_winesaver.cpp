@@ -2,6 +2,7 @@
 // server in all three modes, as Windows' screen-saver host starts it: pixels
 // are read from the X server and input is real X input through XTest.
 
+#include "common/builtpath.h"
 #include "winetest.h"
 
 #include "common/xsession.h"
@@ -12,9 +13,9 @@
 
 namespace {
 
-const QString windowsSaver = QStringLiteral(BLOBMERE_WINDOWS_SCR);
-const QString previewHost = QStringLiteral(BLOBMERE_PREVIEWHOST);
-const QString dialogProbe = QStringLiteral(BLOBMERE_DIALOGPROBE);
+const QString windowsSaver = builtPath(BLOBMERE_WINDOWS_SCR);
+const QString previewHost = builtPath(BLOBMERE_PREVIEWHOST);
+const QString dialogProbe = builtPath(BLOBMERE_DIALOGPROBE);
 // Wine names a program's X windows after its executable, in lower case.
 const QString saverClass = QStringLiteral("blobmere.scr");
 
