@@ -9,10 +9,10 @@
 # Windows saver under wine as well, the Windows build's own, under wine, the
 # Qt 5 build's and the sanitized build's. The Windows-side tests of a Linux
 # build do not depend on its Qt: the Qt 5 and sanitized builds leave them to
-# the Qt 6 one. The sanitized build also leaves out the tests labelled
-# "installed", which pack and install the saver as users get it (a
-# sanitized saver depends on the sanitizers' run-time libraries, which no
-# package of ours should).
+# the Qt 6 one. The sanitized build has the tests labelled "installed",
+# which pack and install the saver as users get it, disabled (a sanitized
+# saver depends on the sanitizers' run-time libraries, which no package of
+# ours should).
 #
 # Beside the builds and the tests, at the lowest priority: the package built
 # in a clean Debian 12 chroot from its Build-Depends alone, with its
@@ -177,14 +177,13 @@ trap 'for pid in "${running[@]}"; do end_tree "$pid"; done
 
 builds=(build build-windows build-qt5 build-asan)
 # run_tests DIR [CTEST OPTION...]: DIR's tests, several at once, but those
-# labelled as LEAVE says (a regular expression) and in the sanitized build
-# those labelled installed, with the processors cores_of sets aside for DIR
+# labelled as LEAVE says (a regular expression), with the processors
+# cores_of sets aside for DIR
 # as its resource file. CTest's output goes to DIR/ctest.log,
 # every test's whole output to DIR/ctest-output.log.
 run_tests() {
     local dir=$1 leave=${LEAVE:-} log=$top/$1/${LOG:-ctest.log} resources=() own=0 status=0
     shift
-    [ "$dir" != build-asan ] || leave="$leave${leave:+|}installed"
     if [ -n "${cores_of[$dir]:-}" ]; then
         cmake -DCORES="${cores_of[$dir]}" -DRESOURCE_FILE="$top/$dir/cores-run.json" -P "$top/tests/coreresources.cmake"
         resources=(--resource-spec-file "$top/$dir/cores-run.json")
