@@ -101,9 +101,13 @@ fi
 pin() { taskset --cpu-list "$shared" "$@"; }
 
 # The checks compile from scratch, each in a clone or chroot of its own,
-# beside the builds and then the tests, at the lowest priority, so that they
-# take the processors only while the builds and tests wait (for ccache, the
-# linker, servers, wine and frames): the package built and its autopkgtest
+# beside the builds and then the tests, on every processor at the lowest
+# priority, so that they take the processors only while the builds and tests
+# leave them idle (waiting for ccache, the linker, servers, wine and frames;
+# a test on processors of its own, a saver drawing at its pace, leaves most
+# of them idle), and come after everything else on them (a session of their
+# own, below, at nice 19 against the pinned tests' -10 where that may be
+# set): the package built and its autopkgtest
 # run in a clean Debian 12 chroot (tools/check-cleanroom.sh; a machine that
 # cannot make one skips it, and the summary says so), and two builds each of
 # the Debian package and of the Windows release that must give the same
@@ -128,17 +132,6 @@ start_check() {
     check_names+=("$name")
     check_pids+=($!)
 }
-# pin_checks CPUS: the checks, and all they have started, on CPUS. A process
-# started while they are listed keeps the processors it was started with: a
-# second pass takes those.
-pin_checks() {
-    local pass pid
-    for pass in 1 2; do
-        for pid in $(ps -o pid= -s "$(IFS=,; echo "${check_pids[*]}")" 2>/dev/null); do
-            taskset --all-tasks --pid --cpu-list "$1" "$pid" >/dev/null 2>&1 || true
-        done
-    done
-}
 trap 'kill -- $(printf " -%s" "${check_pids[@]}") 2>/dev/null || true; rm -rf "$checks_logs"' EXIT
 # A signal ends the script through its exit trap, and so the jobs it started.
 trap 'exit 143' TERM
@@ -156,8 +149,6 @@ phase build-asan "$top/tools/build.sh" asan
 
 failed=()
 skipped=()
-# From here the checks leave the processors set aside for tests alone.
-pin_checks "$shared"
 # end_tree PID: ends PID and every process below it. Each is stopped before
 # its children are looked up, so that none starts another meanwhile (CTest
 # would start the next test when one ends).
@@ -206,12 +197,10 @@ wait_for_checks() {
     local start=$SECONDS name pid
     echo "=== checks (beside the builds and tests)"
     # With the tests done, nothing of ours is left for them to yield to: they
-    # go on on every processor, at the ordinary priority where that may be
-    # set (as root).
+    # go on at the ordinary priority where that may be set (as root).
     for pid in "${check_pids[@]}"; do
         echo 0 >"/proc/$pid/autogroup" 2>/dev/null || true
     done
-    pin_checks "$all_cpus"
     for pid in "${check_pids[@]}"; do
         wait "$pid" || true
     done
