@@ -16,8 +16,9 @@ namespace displayloss {
 // application object, so that it goes last. A run ends with exitCode when
 // Qt says its display connection broke, when a library ends the program
 // with exit() while main still runs (Xlib does so, without Qt's line, when
-// its connection breaks), on a crash while the display's socket takes no
-// connection (Mesa's GLX, on a connection broken under it), or on a fatal
+// its connection breaks), on a crash or a broken pipe while the display's
+// server is gone or goes within a second (Mesa's GLX, on a connection
+// broken under it; a write to that connection), or on a fatal
 // error before applicationMade(): while the application object is being
 // made, that is Qt finding no display to run on. On Windows, whose display
 // does not go, it does nothing.

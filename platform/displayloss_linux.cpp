@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace displayloss {
@@ -113,14 +114,17 @@ void findDisplaySockets()
 }
 
 // Whether something listens on the socket: socket, connect and close only,
-// which a signal handler may call.
+// which a signal handler may call. The connect does not wait: a server that
+// takes no connections for now (its queue full, the server stopped) still
+// listens.
 bool listening(const DisplaySocket &socket)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return true;
     const bool connected =
-        ::connect(fd, reinterpret_cast<const sockaddr *>(&socket.address), socket.length) == 0;
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&socket.address), socket.length) == 0
+        || errno == EAGAIN || errno == EINPROGRESS;
     ::close(fd);
     return connected;
 }
@@ -193,23 +197,50 @@ bool displayGone()
     return xSocket.length != 0 && !listening(xSocket) && !listening(xAbstractSocket);
 }
 
+// Whether the display is gone, or goes within a second. A server told to
+// end closes its clients' connections before it has ended and stopped
+// listening, and the saver can meet the broken connection (a write that
+// raises SIGPIPE, a crash in Mesa) in between. nanosleep only besides the
+// calls above, which a signal handler may make.
+bool displayGoneSoon()
+{
+    const timespec step = { 0, 10 * 1000 * 1000 };
+    for (int waited = 0; waited < 100; ++waited) {
+        if (displayGone())
+            return true;
+        ::nanosleep(&step, nullptr);
+    }
+    return displayGone();
+}
+
 // Mesa's GLX follows a connection that broke under it into memory it does
 // not have (glXChooseFBConfig, while the saver asks what OpenGL offers): a
-// crash on the way to Qt's own end. A crash while the display is gone ends
-// the run as that loss does; any other goes on as it would have, to the
-// handler that was there before (a sanitizer's) or to the default's core
-// dump.
+// crash on the way to Qt's own end. A write to the broken connection raises
+// SIGPIPE, which ends the process before Qt has seen the break. Either,
+// while the display is gone, ends the run as that loss does; any other goes
+// on as it would have, to the handler that was there before (a
+// sanitizer's) or to the default's core dump or end.
 struct sigaction previousSegv;
 struct sigaction previousBus;
+struct sigaction previousPipe;
+
+struct sigaction *previousAction(int signal)
+{
+    return signal == SIGBUS ? &previousBus : signal == SIGPIPE ? &previousPipe : &previousSegv;
+}
 
 void handleCrash(int signal)
 {
     const int savedErrno = errno;
-    if (lostExitCode != 0 && displayGone())
+    if (lostExitCode != 0 && displayGoneSoon())
         ::_exit(lostExitCode);
-    ::sigaction(signal, signal == SIGBUS ? &previousBus : &previousSegv, nullptr);
+    ::sigaction(signal, previousAction(signal), nullptr);
     errno = savedErrno;
-    // Returning runs the faulting instruction again, under that handler.
+    // Returning runs a faulting instruction again, under that handler; a
+    // broken pipe is no instruction's, and is raised once more (delivered
+    // at once: SA_NODEFER).
+    if (signal == SIGPIPE)
+        ::raise(SIGPIPE);
 }
 
 void catchCrashes()
@@ -219,14 +250,14 @@ void catchCrashes()
     action.sa_handler = handleCrash;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_NODEFER;
-    ::sigaction(SIGSEGV, &action, &previousSegv);
-    ::sigaction(SIGBUS, &action, &previousBus);
+    for (const int signal : { SIGSEGV, SIGBUS, SIGPIPE })
+        ::sigaction(signal, &action, previousAction(signal));
 }
 
 void releaseCrashes()
 {
-    ::sigaction(SIGSEGV, &previousSegv, nullptr);
-    ::sigaction(SIGBUS, &previousBus, nullptr);
+    for (const int signal : { SIGSEGV, SIGBUS, SIGPIPE })
+        ::sigaction(signal, previousAction(signal), nullptr);
 }
 
 } // namespace
