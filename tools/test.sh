@@ -9,10 +9,10 @@
 # Windows saver under wine as well, the Windows build's own, under wine, the
 # Qt 5 build's and the sanitized build's. The Windows-side tests of a Linux
 # build do not depend on its Qt: the Qt 5 and sanitized builds leave them to
-# the Qt 6 one. The sanitized build also leaves out the tests labelled
-# "installed", which pack and install the saver as users get it (a
-# sanitized saver depends on the sanitizers' run-time libraries, which no
-# package of ours should).
+# the Qt 6 one. The sanitized build has the tests labelled "installed",
+# which pack and install the saver as users get it, disabled (a sanitized
+# saver depends on the sanitizers' run-time libraries, which no package of
+# ours should).
 #
 # Beside the builds and the tests, at the lowest priority: the package built
 # in a clean Debian 12 chroot from its Build-Depends alone, with its
@@ -33,8 +33,9 @@
 #
 # BLOBMERE_TEST_JOBS: how many tests of one build run at once besides those
 # on processors of their own: three where five processors or more are left
-# to them (twelve tests on five: the four builds' tests end within the
-# longest of those on their pairs), fewer on fewer, one on two.
+# to them (thirteen tests on five, with build/'s one more: the four builds'
+# tests end within the longest of those on their pairs), fewer on fewer, one
+# on two; build/ one more.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -100,9 +101,13 @@ fi
 pin() { taskset --cpu-list "$shared" "$@"; }
 
 # The checks compile from scratch, each in a clone or chroot of its own,
-# beside the builds and then the tests, at the lowest priority, so that they
-# take the processors only while the builds and tests wait (for ccache, the
-# linker, servers, wine and frames): the package built and its autopkgtest
+# beside the builds and then the tests, on every processor at the lowest
+# priority, so that they take the processors only while the builds and tests
+# leave them idle (waiting for ccache, the linker, servers, wine and frames;
+# a test on processors of its own, a saver drawing at its pace, leaves most
+# of them idle), and come after everything else on them (a session of their
+# own, below, at nice 19 against the pinned tests' -10 where that may be
+# set): the package built and its autopkgtest
 # run in a clean Debian 12 chroot (tools/check-cleanroom.sh; a machine that
 # cannot make one skips it, and the summary says so), and two builds each of
 # the Debian package and of the Windows release that must give the same
@@ -127,17 +132,6 @@ start_check() {
     check_names+=("$name")
     check_pids+=($!)
 }
-# pin_checks CPUS: the checks, and all they have started, on CPUS. A process
-# started while they are listed keeps the processors it was started with: a
-# second pass takes those.
-pin_checks() {
-    local pass pid
-    for pass in 1 2; do
-        for pid in $(ps -o pid= -s "$(IFS=,; echo "${check_pids[*]}")" 2>/dev/null); do
-            taskset --all-tasks --pid --cpu-list "$1" "$pid" >/dev/null 2>&1 || true
-        done
-    done
-}
 trap 'kill -- $(printf " -%s" "${check_pids[@]}") 2>/dev/null || true; rm -rf "$checks_logs"' EXIT
 # A signal ends the script through its exit trap, and so the jobs it started.
 trap 'exit 143' TERM
@@ -155,8 +149,6 @@ phase build-asan "$top/tools/build.sh" asan
 
 failed=()
 skipped=()
-# From here the checks leave the processors set aside for tests alone.
-pin_checks "$shared"
 # end_tree PID: ends PID and every process below it. Each is stopped before
 # its children are looked up, so that none starts another meanwhile (CTest
 # would start the next test when one ends).
@@ -177,20 +169,22 @@ trap 'for pid in "${running[@]}"; do end_tree "$pid"; done
 
 builds=(build build-windows build-qt5 build-asan)
 # run_tests DIR [CTEST OPTION...]: DIR's tests, several at once, but those
-# labelled as LEAVE says (a regular expression) and in the sanitized build
-# those labelled installed, with the processors cores_of sets aside for DIR
+# labelled as LEAVE says (a regular expression), with the processors
+# cores_of sets aside for DIR
 # as its resource file. CTest's output goes to DIR/ctest.log,
 # every test's whole output to DIR/ctest-output.log.
 run_tests() {
     local dir=$1 leave=${LEAVE:-} log=$top/$1/${LOG:-ctest.log} resources=() own=0 status=0
     shift
-    [ "$dir" != build-asan ] || leave="$leave${leave:+|}installed"
     if [ -n "${cores_of[$dir]:-}" ]; then
         cmake -DCORES="${cores_of[$dir]}" -DRESOURCE_FILE="$top/$dir/cores-run.json" -P "$top/tests/coreresources.cmake"
         resources=(--resource-spec-file "$top/$dir/cores-run.json")
         own=$(( ($(tr -cd , <<<"${cores_of[$dir]}" | wc -c) + 1) / 2 ))
     fi
-    # Each test given processors of its own is one more at once.
+    # Each test given processors of its own is one more at once; build/, whose
+    # tests also run the Windows saver under wine and mostly wait for it, has
+    # one more besides.
+    [ "$dir" != build ] || own=$((own + 1))
     (cd "$top/$dir" && pin ctest --output-on-failure --timeout 600 --parallel $((jobs + own)) \
         "${resources[@]}" ${leave:+--label-exclude "^($leave)\$"} "$@") 2>&1 | tee -a "$log" \
         || status=$?
@@ -203,12 +197,10 @@ wait_for_checks() {
     local start=$SECONDS name pid
     echo "=== checks (beside the builds and tests)"
     # With the tests done, nothing of ours is left for them to yield to: they
-    # go on on every processor, at the ordinary priority where that may be
-    # set (as root).
+    # go on at the ordinary priority where that may be set (as root).
     for pid in "${check_pids[@]}"; do
         echo 0 >"/proc/$pid/autogroup" 2>/dev/null || true
     done
-    pin_checks "$all_cpus"
     for pid in "${check_pids[@]}"; do
         wait "$pid" || true
     done
