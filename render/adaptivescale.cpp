@@ -19,12 +19,23 @@ constexpr int slowFramesToDrop = 3;
 constexpr int baseClimbPatience = 8;
 constexpr int maxClimbPatience = 1024;
 
+// 2^(-step/4): step 12 is exactly an eighth, step 16 a sixteenth.
+double scaleOfStep(int step)
+{
+    return std::pow(2.0, -0.25 * step);
+}
+
 } // namespace
 
 double AdaptiveScale::stepScale(int step)
 {
-    // 2^(-step/4): the last step, 12, is exactly an eighth.
-    return std::pow(2.0, -0.25 * qBound(0, step, stepCount - 1));
+    return scaleOfStep(qBound(0, step, stepCount - 1));
+}
+
+double AdaptiveScale::scale() const
+{
+    // step is past the floor only for a first frame (startFor).
+    return scaleOfStep(step);
 }
 
 AdaptiveScale::AdaptiveScale(bool pinned, double intervalMs)
@@ -70,6 +81,10 @@ void AdaptiveScale::startFor(double fullFrameMs)
     if (pinned || framesSeen || fullFrameMs <= interval * slowFactor)
         return;
     step = stepAtMost(std::sqrt(interval * aimFactor / fullFrameMs), 1);
+    if (step == stepCount - 1) {
+        while (step < firstFrameStepCount - 1 && fullFrameMs * scale() * scale() > firstSceneMs)
+            ++step;
+    }
     // The first frame also makes the framebuffer, and the program's code.
     skipNext = true;
 }
@@ -92,6 +107,14 @@ bool AdaptiveScale::addFrame(double frameMs)
     if (pinned)
         return false;
     framesSeen = true;
+    if (step > stepCount - 1) {
+        // The first frame, below the floor, is on the screen: the frames
+        // after it are drawn at the floor, the first of them untimed, since
+        // it makes its framebuffer.
+        step = stepCount - 1;
+        skipNext = true;
+        return true;
+    }
     if (skipNext) {
         skipNext = false;
         return false;

@@ -19,7 +19,10 @@
 // does not swing between two steps. It never goes below the floor, an eighth
 // of the width: where even that is too slow (a software renderer at a large
 // size), the work done at full size each frame, not the scene, is most of a
-// frame.
+// frame. The one exception is the first frame on a renderer predicted to be
+// so slow that even the floor's scene would keep the screen waiting: that
+// frame goes on down the same steps, to a sixteenth of the width at most, so
+// that something is seen soon, and the frames after it start at the floor.
 class AdaptiveScale
 {
 public:
@@ -37,15 +40,23 @@ public:
     void setIntervalMs(double intervalMs);
     double intervalMs() const { return interval; }
 
-    // The scale of the steps now chosen: 1 at full resolution, at least 0.125.
-    double scale() const { return stepScale(step); }
+    // The scale of the steps now chosen: 1 at full resolution, at least 0.125
+    // (0.0625 for a first frame below the floor, startFor).
+    double scale() const;
     int currentStep() const { return step; }
     bool isPinned() const { return pinned; }
 
     // Before the first frame: where a frame at full resolution is expected
     // to take fullFrameMs, too slow for the interval, the scale starts where
     // three such frames would have taken it; where it would keep up, it
-    // stays at full resolution. Nothing changes once a frame was timed.
+    // stays at full resolution. Where that is the floor and even a frame at
+    // the floor is expected to take longer than firstSceneMs, the first frame
+    // alone is drawn smaller still, at the first step below the floor that
+    // would take no longer, a sixteenth of the width at most; the first
+    // presented frame takes the scale back to the floor. Nothing changes once
+    // a frame was timed.
+    static constexpr double firstSceneMs = 150.0;
+    static constexpr int firstFrameStepCount = 17;
     void startFor(double fullFrameMs);
 
     // One presented frame took frameMs milliseconds, at the current scale,

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -144,6 +145,16 @@ private slots:
         QTest::newRow("a little too slow") << 45.0 << 25.0 << false << 0 << s3;
         QTest::newRow("on battery, 45 ms keeps up") << 45.0 << 50.0 << false << 0 << 1.0;
         QTest::newRow("softpipe at 1280x720: the floor") << 9000.0 << 25.0 << false << 0 << 0.125;
+        // Where even the floor would take longer than firstSceneMs, the first
+        // frame goes below it, down the same steps to a sixteenth at most.
+        QTest::newRow("floor too slow: one step below") << 12000.0 << 25.0 << false << 0 << std::pow(2.0, -13 / 4.0);
+        QTest::newRow("floor slower still: two steps below") << 15000.0 << 25.0 << false << 0 << std::pow(2.0, -14 / 4.0);
+        // 36.9 s: softpipe's predicted full frame at 1280x720.
+        QTest::newRow("softpipe at 1280x720: a sixteenth") << 36864.0 << 25.0 << false << 0 << 0.0625;
+        QTest::newRow("slower than any step: a sixteenth") << 1e9 << 25.0 << false << 0 << 0.0625;
+        QTest::newRow("on battery, floor too slow") << 12000.0 << 50.0 << false << 0 << std::pow(2.0, -13 / 4.0);
+        QTest::newRow("pinned, floor too slow") << 36864.0 << 25.0 << true << 0 << 1.0;
+        QTest::newRow("too late for below the floor: a frame was timed") << 36864.0 << 25.0 << false << 1 << 1.0;
         QTest::newRow("pinned") << 9000.0 << 25.0 << true << 0 << 1.0;
         QTest::newRow("too late: a frame was timed") << 9000.0 << 25.0 << false << 1 << 1.0;
     }
@@ -162,11 +173,32 @@ private slots:
         scale.startFor(fullFrameMs);
         QCOMPARE(scale.scale(), startScale);
 
-        // The machine turns out fast: full resolution within a few hundred frames.
+        // The machine turns out fast: full resolution within a few hundred
+        // frames, and from the first frame on never below the floor.
         const Machine fast = pixelCost(2, 10);
-        for (int n = 0; n < 400; ++n)
+        for (int n = 0; n < 400; ++n) {
             scale.addFrame(fast(n, scale.scale()));
+            QVERIFY2(scale.scale() >= AdaptiveScale::stepScale(AdaptiveScale::stepCount - 1),
+                     qPrintable(QString::number(n)));
+        }
         QCOMPARE(scale.scale(), 1.0);
+    }
+
+    // A first frame below the floor is the only one: however slow the frames
+    // after it, they are drawn at the floor.
+    void belowTheFloorOnlyTheFirstFrame()
+    {
+        AdaptiveScale scale(false, 25.0);
+        scale.startFor(36864.0);
+        QCOMPARE(scale.scale(), 0.0625);
+        QCOMPARE(scale.sceneSize(QSize(1280, 720)), QSize(80, 45));
+        QVERIFY(scale.addFrame(1300.0));
+        QCOMPARE(scale.scale(), 0.125);
+        QCOMPARE(scale.sceneSize(QSize(1280, 720)), QSize(160, 90));
+        for (int n = 0; n < 50; ++n) {
+            QVERIFY(!scale.addFrame(1300.0));
+            QCOMPARE(scale.scale(), 0.125);
+        }
     }
 
     void sceneSizeKeepsTheAspect_data()
