@@ -150,7 +150,11 @@ int main(int argc, char *argv[])
     }
 
     // The saver's own window: a full-screen render widget, its frames counted
-    // as they are presented. Its clock starts at construction, like ours.
+    // as they are presented. Its clock starts at construction, like ours. It
+    // draws every pixel, as the frame renderer below does: an adaptive
+    // widget on a software renderer would draw fewer, and the difference
+    // would not be the window's and widget's machinery.
+    qputenv("BLOBMERE_FULL_RESOLUTION", "1");
     QElapsedTimer sceneClock;
     sceneClock.start();
     CountingWidget widget(sceneClock);
