@@ -1,4 +1,5 @@
 #include "common/childprocess.h"
+#include "common/environmententries.h"
 #include "common/saverrun.h"
 #include "common/xsession.h"
 
@@ -17,23 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Every process whose environment holds the entry: those the test started
-// and those they started in turn (the accessibility bus, its registry).
-QList<pid_t> processesWith(const QByteArray &entry)
-{
-    QList<pid_t> found;
-    for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const pid_t pid = pid_t(name.toInt(&isPid));
-        if (!isPid || pid == ::getpid())
-            continue;
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(name));
-        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(entry))
-            found.append(pid);
-    }
-    return found;
-}
 
 // The objects of a window from atspi-dialogs.py, each with its children
 // flattened in.
@@ -146,9 +130,9 @@ private slots:
         launcher.waitForFinished(5000);
         bus.terminate();
         bus.waitForFinished(5000);
-        for (pid_t pid : processesWith(mark))
+        for (pid_t pid : processesWithEntry(mark))
             ::kill(pid, SIGTERM);
-        QTRY_VERIFY2_WITH_TIMEOUT(processesWith(mark).isEmpty(), "a process of the accessibility bus is left", 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(processesWithEntry(mark).isEmpty(), "a process of the accessibility bus is left", 10000);
     }
 
     void dialogs_data()

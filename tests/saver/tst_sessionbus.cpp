@@ -1,3 +1,4 @@
+#include "common/environmententries.h"
 #include "common/saverrun.h"
 #include "common/savertrace.h"
 #include "common/xsession.h"
@@ -30,24 +31,6 @@ bool busOwned(XSession &x)
 {
     const Atom selection = XInternAtom(x.handle(), busSelection().constData(), False);
     return XGetSelectionOwner(x.handle(), selection) != None;
-}
-
-// Every process that still has home as its HOME: the saver's children and
-// what autolaunch left.
-QList<pid_t> processesWithHome(const QString &home)
-{
-    QList<pid_t> found;
-    const QByteArray entry = "HOME=" + home.toLocal8Bit();
-    for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const pid_t pid = pid_t(name.toInt(&isPid));
-        if (!isPid || pid == ::getpid())
-            continue;
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(name));
-        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(entry))
-            found.append(pid);
-    }
-    return found;
 }
 
 } // namespace
@@ -112,9 +95,9 @@ private slots:
 
         // What autolaunch started ends with its X server; nothing of the
         // run's is left.
-        for (pid_t pid : processesWithHome(home.path()))
+        for (pid_t pid : processesWithEntry("HOME=" + home.path().toLocal8Bit()))
             ::kill(pid, SIGTERM);
-        QTRY_VERIFY_WITH_TIMEOUT(processesWithHome(home.path()).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(processesWithEntry("HOME=" + home.path().toLocal8Bit()).isEmpty(), 10000);
     }
 };
 
