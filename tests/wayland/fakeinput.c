@@ -12,10 +12,10 @@
  * or no such protocol, 2 on bad usage or a bad command.
  */
 #include "fake-input-client-protocol.h"
+#include "inputorders.h"
 
 #include <linux/input-event-codes.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <wayland-client.h>
 
@@ -29,24 +29,42 @@ static void global(void *data, struct wl_registry *registry, uint32_t name,
         input = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4);
 }
 
-static void globalRemove(void *data, struct wl_registry *registry, uint32_t name)
+static const struct wl_registry_listener registryListener = { global, ignoreGlobalRemove };
+
+static long layoutWidth;
+static long layoutHeight;
+
+static int move(void *data, long x, long y)
 {
     (void)data;
-    (void)registry;
-    (void)name;
+    if (x < 0 || y < 0 || x >= layoutWidth || y >= layoutHeight)
+        return 1;
+    org_kde_kwin_fake_input_pointer_motion_absolute(input, wl_fixed_from_int((int)x), wl_fixed_from_int((int)y));
+    return 0;
 }
 
-static const struct wl_registry_listener registryListener = { global, globalRemove };
+static int click(void *data)
+{
+    (void)data;
+    org_kde_kwin_fake_input_button(input, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+    org_kde_kwin_fake_input_button(input, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    return 0;
+}
+
+static int key(void *data, long code)
+{
+    (void)data;
+    if (code <= 0 || code > KEY_MAX)
+        return 1;
+    org_kde_kwin_fake_input_keyboard_key(input, (uint32_t)code, WL_KEYBOARD_KEY_STATE_PRESSED);
+    org_kde_kwin_fake_input_keyboard_key(input, (uint32_t)code, WL_KEYBOARD_KEY_STATE_RELEASED);
+    return 0;
+}
 
 int main(int argc, char **argv)
 {
-    char *end = NULL;
-    const long width = argc == 3 ? strtol(argv[1], &end, 10) : 0;
-    const long height = width > 0 && *end == '\0' ? strtol(argv[2], &end, 10) : 0;
-    if (width <= 0 || height <= 0 || *end != '\0') {
-        fprintf(stderr, "usage: %s WIDTH HEIGHT (then move X Y, click or key CODE, one a line)\n", argv[0]);
+    if (readLayoutSize(argc, argv, "move X Y, click or key CODE", &layoutWidth, &layoutHeight) != 0)
         return 2;
-    }
     struct wl_display *display = wl_display_connect(NULL);
     if (!display) {
         fprintf(stderr, "%s: no Wayland compositor\n", argv[0]);
@@ -62,33 +80,10 @@ int main(int argc, char **argv)
     org_kde_kwin_fake_input_authenticate(input, "Blobmere tests", "input for the saver under test");
     wl_display_roundtrip(display);
 
-    char line[128];
-    int status = 0;
-    while (status == 0 && fgets(line, sizeof line, stdin)) {
-        long x = 0;
-        long y = 0;
-        long code = 0;
-        if (sscanf(line, "move %ld %ld", &x, &y) == 2 && x >= 0 && y >= 0 && x < width && y < height) {
-            org_kde_kwin_fake_input_pointer_motion_absolute(input, wl_fixed_from_int((int)x),
-                                                            wl_fixed_from_int((int)y));
-        } else if (strcmp(line, "click\n") == 0) {
-            org_kde_kwin_fake_input_button(input, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
-            org_kde_kwin_fake_input_button(input, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
-        } else if (sscanf(line, "key %ld", &code) == 1 && code > 0 && code <= KEY_MAX) {
-            org_kde_kwin_fake_input_keyboard_key(input, (uint32_t)code, WL_KEYBOARD_KEY_STATE_PRESSED);
-            org_kde_kwin_fake_input_keyboard_key(input, (uint32_t)code, WL_KEYBOARD_KEY_STATE_RELEASED);
-        } else {
-            fprintf(stderr, "%s: unknown command %s", argv[0], line);
-            status = 2;
-            break;
-        }
-        if (wl_display_roundtrip(display) < 0) {
-            fprintf(stderr, "%s: the compositor went away\n", argv[0]);
-            return 1;
-        }
-        printf("ok\n");
-        fflush(stdout);
-    }
+    const struct InputDevice device = { move, click, key, NULL };
+    const int status = followOrders(argv[0], display, &device);
+    if (status == 1)
+        return 1;
     org_kde_kwin_fake_input_destroy(input);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
