@@ -65,14 +65,9 @@ int main(int argc, char **argv)
 {
     if (readLayoutSize(argc, argv, "move X Y, click or key CODE", &layoutWidth, &layoutHeight) != 0)
         return 2;
-    struct wl_display *display = wl_display_connect(NULL);
-    if (!display) {
-        fprintf(stderr, "%s: no Wayland compositor\n", argv[0]);
+    struct wl_display *display = connectToCompositor(argv[0], &registryListener);
+    if (!display)
         return 1;
-    }
-    struct wl_registry *registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registryListener, NULL);
-    wl_display_roundtrip(display);
     if (!input) {
         fprintf(stderr, "%s: the compositor offers no fake input of version 4\n", argv[0]);
         return 1;

@@ -44,6 +44,19 @@ int followOrders(const char *program, struct wl_display *display, const struct I
     return 0;
 }
 
+struct wl_display *connectToCompositor(const char *program, const struct wl_registry_listener *listener)
+{
+    struct wl_display *display = wl_display_connect(NULL);
+    if (!display) {
+        fprintf(stderr, "%s: no Wayland compositor\n", program);
+        return NULL;
+    }
+    struct wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, listener, NULL);
+    wl_display_roundtrip(display);
+    return display;
+}
+
 void ignoreGlobalRemove(void *data, struct wl_registry *registry, uint32_t name)
 {
     (void)data;

@@ -30,6 +30,10 @@ int readLayoutSize(int argc, char **argv, const char *orders, long *width, long 
  * order the device did not take, 1 when the compositor went. */
 int followOrders(const char *program, struct wl_display *display, const struct InputDevice *device);
 
+/* The compositor WAYLAND_DISPLAY names, its globals given to listener
+ * before this returns; NULL, after a line saying so, where there is none. */
+struct wl_display *connectToCompositor(const char *program, const struct wl_registry_listener *listener);
+
 /* A registry listener's end of a global, which these clients do not follow. */
 void ignoreGlobalRemove(void *data, struct wl_registry *registry, uint32_t name);
 
