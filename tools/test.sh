@@ -33,9 +33,8 @@
 #
 # BLOBMERE_TEST_JOBS: how many tests of one build run at once besides those
 # on processors of their own: three where five processors or more are left
-# to them (thirteen tests on five, with build/'s one more: the four builds'
-# tests end within the longest of those on their pairs), fewer on fewer, one
-# on two; build/ one more.
+# to them (twelve tests on five: the four builds' tests end within the
+# longest of those on their pairs), fewer on fewer, one on two.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -181,10 +180,7 @@ run_tests() {
         resources=(--resource-spec-file "$top/$dir/cores-run.json")
         own=$(( ($(tr -cd , <<<"${cores_of[$dir]}" | wc -c) + 1) / 2 ))
     fi
-    # Each test given processors of its own is one more at once; build/, whose
-    # tests also run the Windows saver under wine and mostly wait for it, has
-    # one more besides.
-    [ "$dir" != build ] || own=$((own + 1))
+    # Each test given processors of its own is one more at once.
     (cd "$top/$dir" && pin ctest --output-on-failure --timeout 600 --parallel $((jobs + own)) \
         "${resources[@]}" ${leave:+--label-exclude "^($leave)\$"} "$@") 2>&1 | tee -a "$log" \
         || status=$?
