@@ -252,6 +252,11 @@ void catchCrashes()
     action.sa_flags = SA_NODEFER;
     for (const int signal : { SIGSEGV, SIGBUS, SIGPIPE })
         ::sigaction(signal, &action, previousAction(signal));
+    // Where broken pipes are ignored (inherited from the parent), a write to
+    // the broken connection fails and Qt says so (handleMessage): they stay
+    // ignored, and cost no wait.
+    if (previousPipe.sa_handler == SIG_IGN)
+        ::sigaction(SIGPIPE, &previousPipe, nullptr);
 }
 
 void releaseCrashes()

@@ -13,7 +13,9 @@
 
 namespace {
 
-enum class Trouble { Crash, BrokenPipe };
+// A crash; a write to a pipe no one reads; the same write where the parent
+// had broken pipes ignored.
+enum class Trouble { Crash, BrokenPipe, IgnoredBrokenPipe };
 
 // What a crash or a broken pipe under the watch becomes: runs it in a child
 // process on the display DISPLAY names, with the signals' default actions
@@ -26,6 +28,8 @@ int statusAfter(Trouble trouble)
     if (child == 0) {
         for (const int signal : { SIGSEGV, SIGBUS, SIGPIPE })
             std::signal(signal, SIG_DFL);
+        if (trouble == Trouble::IgnoredBrokenPipe)
+            std::signal(SIGPIPE, SIG_IGN);
         void *page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (page == MAP_FAILED)
             ::_exit(100);
@@ -84,6 +88,9 @@ private slots:
         QTest::newRow("broken pipe, display gone") << Trouble::BrokenPipe << SIGPIPE << false;
         QTest::newRow("crash, display there") << Trouble::Crash << SIGSEGV << true;
         QTest::newRow("broken pipe, display there") << Trouble::BrokenPipe << SIGPIPE << true;
+        // Ignored, it stays ignored wherever the display is: the write fails
+        // and the program goes on (Qt says so where it is its connection).
+        QTest::newRow("ignored broken pipe, display gone") << Trouble::IgnoredBrokenPipe << 0 << false;
     }
 
     void endsAsTheDisplaysLossOnlyWhileItIsGone()
@@ -106,7 +113,9 @@ private slots:
             QFile::remove(socketPath);
         }
         const QByteArray seen = QByteArray("wait status ") + QByteArray::number(status);
-        if (displayThere) {
+        if (trouble == Trouble::IgnoredBrokenPipe) {
+            QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 101, seen.constData());
+        } else if (displayThere) {
             QVERIFY2(WIFSIGNALED(status), seen.constData());
             QCOMPARE(WTERMSIG(status), signal);
         } else {
