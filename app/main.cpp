@@ -7,6 +7,7 @@
 #include "platform/displayloss.h"
 #include "platform/eventdelivery.h"
 #include "platform/hostwindow.h"
+#include "platform/largeblocks.h"
 #include "platform/phasetrace.h"
 #include "platform/powersource.h"
 #include "platform/qtcompat.h"
@@ -102,6 +103,9 @@ bool chooseQtPlatform(const CommandLine &commandLine)
 int main(int argc, char **argv)
 {
     phasetrace::mark("main");
+    // Before the first OpenGL context: each one a software renderer makes
+    // then gets its large blocks fresh (largeblocks.h).
+    largeblocks::mapEachFresh();
     const displayloss::Watch displayWatch(ExitDisplayLost);
     const CommandLine commandLine = readProcessCommandLine(argc, argv);
     if (!chooseQtPlatform(commandLine))
