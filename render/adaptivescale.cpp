@@ -19,7 +19,7 @@ constexpr int slowFramesToDrop = 3;
 constexpr int baseClimbPatience = 8;
 constexpr int maxClimbPatience = 1024;
 
-// 2^(-step/4): step 12 is exactly an eighth, step 16 a sixteenth.
+// 2^(-step/4): step 12 is exactly an eighth, step 20 a thirty-second.
 double scaleOfStep(int step)
 {
     return std::pow(2.0, -0.25 * step);

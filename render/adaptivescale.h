@@ -21,8 +21,8 @@
 // size), the work done at full size each frame, not the scene, is most of a
 // frame. The one exception is the first frame on a renderer predicted to be
 // so slow that even the floor's scene would keep the screen waiting: that
-// frame goes on down the same steps, to a sixteenth of the width at most, so
-// that something is seen soon, and the frames after it start at the floor.
+// frame goes on down the same steps, to a thirty-second of the width at most,
+// so that something is seen soon, and the frames after it start at the floor.
 class AdaptiveScale
 {
 public:
@@ -41,7 +41,7 @@ public:
     double intervalMs() const { return interval; }
 
     // The scale of the steps now chosen: 1 at full resolution, at least 0.125
-    // (0.0625 for a first frame below the floor, startFor).
+    // (0.03125 for a first frame below the floor, startFor).
     double scale() const;
     int currentStep() const { return step; }
     bool isPinned() const { return pinned; }
@@ -52,11 +52,16 @@ public:
     // stays at full resolution. Where that is the floor and even a frame at
     // the floor is expected to take longer than firstSceneMs, the first frame
     // alone is drawn smaller still, at the first step below the floor that
-    // would take no longer, a sixteenth of the width at most; the first
+    // would take no longer, a thirty-second of the width at most; the first
     // presented frame takes the scale back to the floor. Nothing changes once
-    // a frame was timed.
-    static constexpr double firstSceneMs = 150.0;
-    static constexpr int firstFrameStepCount = 17;
+    // a frame was timed. 60 ms: on Mesa's softpipe at 1280x720, whose every
+    // frame also costs about 0.9 s of Qt 6's composition and 0.17 s of
+    // scaling up whatever the scene's size, a first scene of 50 ms (48x27)
+    // rather than 140 (80x45) is what brings the scene on the screen within
+    // 1.5 s of the start; llvmpipe at 3840x2160 on two threads (52 ms at the
+    // floor) stays at the floor.
+    static constexpr double firstSceneMs = 60.0;
+    static constexpr int firstFrameStepCount = 21;
     void startFor(double fullFrameMs);
 
     // One presented frame took frameMs milliseconds, at the current scale,

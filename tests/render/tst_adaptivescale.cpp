@@ -144,15 +144,18 @@ private slots:
         // at or below that.
         QTest::newRow("a little too slow") << 45.0 << 25.0 << false << 0 << s3;
         QTest::newRow("on battery, 45 ms keeps up") << 45.0 << 50.0 << false << 0 << 1.0;
-        QTest::newRow("softpipe at 1280x720: the floor") << 9000.0 << 25.0 << false << 0 << 0.125;
+        // 3 s: the floor's scene, 47 ms, is within firstSceneMs.
+        QTest::newRow("slow, the floor quick enough: the floor") << 3000.0 << 25.0 << false << 0 << 0.125;
         // Where even the floor would take longer than firstSceneMs, the first
-        // frame goes below it, down the same steps to a sixteenth at most.
-        QTest::newRow("floor too slow: one step below") << 12000.0 << 25.0 << false << 0 << std::pow(2.0, -13 / 4.0);
-        QTest::newRow("floor slower still: two steps below") << 15000.0 << 25.0 << false << 0 << std::pow(2.0, -14 / 4.0);
-        // 36.9 s: softpipe's predicted full frame at 1280x720.
-        QTest::newRow("softpipe at 1280x720: a sixteenth") << 36864.0 << 25.0 << false << 0 << 0.0625;
-        QTest::newRow("slower than any step: a sixteenth") << 1e9 << 25.0 << false << 0 << 0.0625;
-        QTest::newRow("on battery, floor too slow") << 12000.0 << 50.0 << false << 0 << std::pow(2.0, -13 / 4.0);
+        // frame goes below it, down the same steps to a thirty-second at most.
+        QTest::newRow("floor too slow: one step below") << 4500.0 << 25.0 << false << 0 << std::pow(2.0, -13 / 4.0);
+        QTest::newRow("floor slower still: two steps below") << 6000.0 << 25.0 << false << 0 << std::pow(2.0, -14 / 4.0);
+        // 36.9 s: softpipe's predicted full frame at 1280x720; 51 ms at 48x27.
+        QTest::newRow("softpipe at 1280x720: seven steps below") << 36864.0 << 25.0 << false << 0 << std::pow(2.0, -19 / 4.0);
+        QTest::newRow("slower than any step: a thirty-second") << 1e9 << 25.0 << false << 0 << 0.03125;
+        // llvmpipe at 3840x2160 on two threads, 52 ms at the floor.
+        QTest::newRow("llvmpipe at 3840x2160, two threads: the floor") << 3318.0 << 25.0 << false << 0 << 0.125;
+        QTest::newRow("on battery, floor too slow") << 4500.0 << 50.0 << false << 0 << std::pow(2.0, -13 / 4.0);
         QTest::newRow("pinned, floor too slow") << 36864.0 << 25.0 << true << 0 << 1.0;
         QTest::newRow("too late for below the floor: a frame was timed") << 36864.0 << 25.0 << false << 1 << 1.0;
         QTest::newRow("pinned") << 9000.0 << 25.0 << true << 0 << 1.0;
@@ -190,8 +193,8 @@ private slots:
     {
         AdaptiveScale scale(false, 25.0);
         scale.startFor(36864.0);
-        QCOMPARE(scale.scale(), 0.0625);
-        QCOMPARE(scale.sceneSize(QSize(1280, 720)), QSize(80, 45));
+        QCOMPARE(scale.scale(), std::pow(2.0, -19 / 4.0));
+        QCOMPARE(scale.sceneSize(QSize(1280, 720)), QSize(48, 27));
         QVERIFY(scale.addFrame(1300.0));
         QCOMPARE(scale.scale(), 0.125);
         QCOMPARE(scale.sceneSize(QSize(1280, 720)), QSize(160, 90));
