@@ -67,10 +67,15 @@ class CorePinning(unittest.TestCase):
                 set_tests_properties(first second PROPERTIES RESOURCE_GROUPS "2,cores:1")
                 """))
 
+    def environment(self):
+        """This process's, with the processors' locks in the test's folder:
+        the machine's are the real tests', which may be holding them."""
+        return dict(os.environ, TMPDIR=self.folder)
+
     def ctest(self, cores, *options):
         """Runs the project's tests with CTest on the given processors."""
         run = subprocess.run(["taskset", "--cpu-list", ",".join(map(str, cores)), "ctest", "-j3"]
-                             + list(options), cwd=self.folder, stdout=subprocess.PIPE,
+                             + list(options), cwd=self.folder, env=self.environment(), stdout=subprocess.PIPE,
                              stderr=subprocess.STDOUT, text=True)
         self.assertEqual(run.returncode, 0, run.stdout)
 
@@ -168,7 +173,7 @@ class CorePinning(unittest.TestCase):
             if name == "late":
                 continue
             runs[name] = subprocess.Popen(["ctest", "--resource-spec-file", resource_file], cwd=folder,
-                                          env=dict(os.environ, TMPDIR=self.folder),
+                                          env=self.environment(),
                                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         for name, run in runs.items():
             output = run.communicate()[0]
@@ -182,7 +187,7 @@ class CorePinning(unittest.TestCase):
         self.assertTrue(end1 <= start2 or end2 <= start1, f"{start1}-{end1} and {start2}-{end2} overlap")
 
         late = subprocess.run(["ctest", "--resource-spec-file", resource_file], cwd=os.path.join(self.folder, "late"),
-                              env=dict(os.environ, TMPDIR=self.folder), stdout=subprocess.PIPE,
+                              env=self.environment(), stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, text=True)
         self.assertNotEqual(late.returncode, 0, late.stdout)
         self.assertIn("Timeout", late.stdout)
@@ -206,7 +211,7 @@ class CorePinning(unittest.TestCase):
                 self.assertFalse(os.path.exists(f"{self.folder}/bad.json"))
 
     def wrapper(self, environment, *command):
-        env = {key: value for key, value in os.environ.items()
+        env = {key: value for key, value in self.environment().items()
                if not key.startswith(("CTEST_RESOURCE_GROUP", "BLOBMERE_TEST_ARGS"))}
         env.update(environment)
         return subprocess.run(["sh", WRAPPER] + list(command), env=env, stdout=subprocess.PIPE,
