@@ -25,11 +25,11 @@
 # The tests that need processors with nothing else to do (a saver's CPU
 # time, a window within a limit) ask CTest for two of their own
 # (RESOURCE_GROUPS, blobmere_runs_alone in tests/CMakeLists.txt). Each
-# build's CTest run is given a resource file of processors set
-# aside for it (tests/coreresources.cmake) and everything else runs on the
-# others. On a machine with too few processors to set a pair aside for each
-# build, those tests run on all of them, one after another, beside the rest
-# and ahead of it. Ends with how long each phase took.
+# build's CTest run is given a resource file of processors set aside for it
+# (tests/coreresources.cmake), and everything else runs on the others. On a
+# machine with too few processors for a pair of each build's, builds share
+# pairs, and their tests on one pair take turns
+# (tests/common/with-given-cores.sh). Ends with how long each phase took.
 #
 # BLOBMERE_TEST_JOBS: how many tests of one build run at once besides those
 # on processors of their own: three where five processors or more are left
@@ -62,38 +62,35 @@ phase setup "$top/tools/setup.sh"
 take_build_lock
 export BLOBMERE_BUILD_LOCK=held
 
-# Where the tests run. Processors are set aside in pairs for the tests
-# that need their own, leaving four or more to everything else (two where
-# that leaves a pair for each build) and at most five pairs (the longest of
-# those tests then bounds the run). Each Linux build gets one; build/, which
-# has five such tests (the others two), the rest.
+# Where the tests run. Processors are set aside in pairs for the tests that
+# need their own, leaving four or more to everything else (two where that
+# leaves a pair for each build), at most five pairs (the longest of those
+# tests then bounds the run) and one at least. The Linux builds are dealt
+# them in turn, sharing them where there are fewer pairs than builds;
+# build/, which has five such tests (the others two), gets the rest. Where
+# fewer than two processors would be left, everything else runs on all of
+# them.
 cpus=()
 for range in $(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr , ' '); do
     cpus+=($(seq "${range%-*}" "${range#*-}"))
 done
-all_cpus=$(IFS=,; echo "${cpus[*]}")
 alone_builds=(build build-qt5 build-asan)
-declare -A cores_of
-# deal CPU...: the processors, in pairs, to the builds in cores_of; false
-# when there are fewer pairs than builds.
-deal() {
-    local cpus=("$@") pairs=$(($# / 2)) i dir
-    [ "$pairs" -ge ${#alone_builds[@]} ] || return 1
-    cores_of=()
-    for ((i = 0; i < pairs; i++)); do
-        dir=${alone_builds[i]:-build}
-        cores_of[$dir]+=${cores_of[$dir]:+,}${cpus[2 * i]},${cpus[2 * i + 1]}
-    done
-}
-pairs=$(( (${#cpus[@]} - 4) / 2 ))
-[ "$pairs" -ge ${#alone_builds[@]} ] || pairs=${#alone_builds[@]}
+count=${#cpus[@]}
+pairs=$(( (count - 4) / 2 ))
+enough=$(( (count - 2) / 2 < ${#alone_builds[@]} ? (count - 2) / 2 : ${#alone_builds[@]} ))
+[ "$pairs" -ge "$enough" ] || pairs=$enough
 [ "$pairs" -le 5 ] || pairs=5
-beside=false
-if [ $(( ${#cpus[@]} - 2 * pairs )) -ge 2 ] && deal "${cpus[@]:0:2 * pairs}"; then
-    beside=true
+[ "$pairs" -ge 1 ] || pairs=1
+declare -A cores_of
+for ((i = 0; i < (pairs > ${#alone_builds[@]} ? pairs : ${#alone_builds[@]}); i++)); do
+    dir=${alone_builds[i]:-build}
+    pair=$(( i % pairs ))
+    cores_of[$dir]+=${cores_of[$dir]:+,}${cpus[2 * pair]},${cpus[2 * pair + 1]}
+done
+if [ $(( count - 2 * pairs )) -ge 2 ]; then
     shared=$(IFS=,; echo "${cpus[*]:2 * pairs}")
 else
-    shared=$all_cpus
+    shared=$(IFS=,; echo "${cpus[*]}")
 fi
 # pin COMMAND...: COMMAND, and all it starts, on the processors that are not
 # set aside (a test given its own leaves them for those).
@@ -167,13 +164,11 @@ trap 'for pid in "${running[@]}"; do end_tree "$pid"; done
       rm -rf "$checks_logs"' EXIT
 
 builds=(build build-windows build-qt5 build-asan)
-# run_tests DIR [CTEST OPTION...]: DIR's tests, several at once, but those
-# labelled as LEAVE says (a regular expression), with the processors
-# cores_of sets aside for DIR
-# as its resource file. CTest's output goes to DIR/ctest.log,
-# every test's whole output to DIR/ctest-output.log.
+# run_tests DIR [CTEST OPTION...]: DIR's tests, several at once, with the
+# processors cores_of sets aside for DIR as its resource file. CTest's output
+# goes to DIR/ctest.log, every test's whole output to DIR/ctest-output.log.
 run_tests() {
-    local dir=$1 leave=${LEAVE:-} log=$top/$1/${LOG:-ctest.log} resources=() own=0 status=0
+    local dir=$1 log=$top/$1/ctest.log resources=() own=0 status=0
     shift
     if [ -n "${cores_of[$dir]:-}" ]; then
         cmake -DCORES="${cores_of[$dir]}" -DRESOURCE_FILE="$top/$dir/cores-run.json" -P "$top/tests/coreresources.cmake"
@@ -182,8 +177,7 @@ run_tests() {
     fi
     # Each test given processors of its own is one more at once.
     (cd "$top/$dir" && pin ctest --output-on-failure --timeout 600 --parallel $((jobs + own)) \
-        "${resources[@]}" ${leave:+--label-exclude "^($leave)\$"} "$@") 2>&1 | tee -a "$log" \
-        || status=$?
+        "${resources[@]}" "$@") 2>&1 | tee -a "$log" || status=$?
     cat "$top/$dir/Testing/Temporary/LastTest.log" >>"$top/$dir/ctest-output.log" 2>/dev/null || true
     return $status
 }
@@ -235,43 +229,17 @@ side_by_side() {
     running=("${before[@]}")
     timings+=("$(printf '%-22s %5d s' "$name" $((SECONDS - start)))")
 }
-rm -f "$top"/build*/ctest.log "$top"/build*/ctest-alone.log "$top"/build*/ctest-output.log
+rm -f "$top"/build*/ctest.log "$top"/build*/ctest-output.log
 # The package test reads the package that the reproducibility check leaves
 # in build-deb/: it runs once the checks are done.
 package_test=(--exclude-regex '^tst_debpackage$')
 jobs=$(( $(tr -cd , <<<"$shared" | wc -c) + 1 ))
 jobs=${BLOBMERE_TEST_JOBS:-$(( jobs >= 5 ? 3 : jobs >= 4 ? 2 : 1 ))}
-if $beside; then
-    side_by_side tests "${builds[@]}" --
-    wait_for_checks
-else
-    # Too few processors for a pair of each build's: the tests labelled
-    # alone run on all of them, one build's after another, beside all the
-    # rest and ahead of it (tests/common/with-given-cores.sh), with all they
-    # print (-V: their figures) in BUILD/ctest-alone.log. (That CTest run
-    # and the other in one build folder share its Testing/Temporary/, so
-    # BUILD/ctest-output.log may hold their tests' output interleaved.)
-    (
-        for dir in "${alone_builds[@]}"; do
-            cores_of=([$dir]=$shared)
-            LOG=ctest-alone.log run_tests "$dir" -V --label-regex '^alone$' >/dev/null || status=1
-        done
-        exit "${status:-0}"
-    ) &
-    alone=$!
-    running+=("$alone")
-    start=$SECONDS
-    LEAVE=alone side_by_side tests "${builds[@]}" --
-    wait "$alone" || failed+=(alone)
-    timings+=("$(printf '%-22s %5d s' "tests labelled alone" $((SECONDS - start)))")
-    running=()
-    wait_for_checks
-fi
+side_by_side tests "${builds[@]}" --
+wait_for_checks
 for dir in "${builds[@]}"; do
     echo "--- $dir/"
-    for log in "$top/$dir/ctest.log" "$top/$dir/ctest-alone.log"; do
-        [ ! -e "$log" ] || cat "$log"
-    done
+    [ ! -e "$top/$dir/ctest.log" ] || cat "$top/$dir/ctest.log"
 done
 cores_of=()
 phase "tests build/ package" run_tests build --tests-regex '^tst_debpackage$' \

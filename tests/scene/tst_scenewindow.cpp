@@ -74,17 +74,37 @@ struct BestMatch
 // at a paint's start lies near the end of the range, and the screen shows
 // one of the last frames presented: the paints are tried newest first, each
 // from its end, and the search ends at the first frame within the tolerance
-// everywhere.
+// everywhere. A busy machine widens the ranges to seconds, some thousand
+// ray marches each: a range is tried a step apart, forty frames, then every
+// millisecond within a step of the closest of those. The balls move a few
+// hundredths of a pixel a millisecond, so the pixels beyond the tolerance
+// grow steadily with the distance from the right reading: the closest
+// frame a step apart lies within a step of it.
 BestMatch bestMatch(const QImage &image, const QList<QPair<qint64, qint64>> &paints, int tolerance)
 {
     BestMatch best;
+    // Tries the frame at ms; true when it is within the tolerance everywhere.
+    const auto tryFrame = [&](qint64 ms, BestMatch &closest) {
+        const QImage expected = SceneReference::frame(image.size(), animationTime(ms));
+        const int beyond = compareFrames(image, expected, tolerance).beyond;
+        if (beyond < closest.beyond)
+            closest = { ms, beyond, expected };
+        if (beyond < best.beyond)
+            best = { ms, beyond, expected };
+        return beyond == 0;
+    };
     for (auto paint = paints.crbegin(); paint != paints.crend(); ++paint) {
-        for (qint64 ms = paint->second; ms >= paint->first; --ms) {
-            const QImage expected = SceneReference::frame(image.size(), animationTime(ms));
-            const int beyond = compareFrames(image, expected, tolerance).beyond;
-            if (beyond < best.beyond)
-                best = { ms, beyond, expected };
-            if (beyond == 0)
+        const qint64 step = qMax<qint64>(1, (paint->second - paint->first) / 40);
+        BestMatch closest;
+        for (qint64 ms = paint->second; ms >= paint->first; ms -= step) {
+            if (tryFrame(ms, closest))
+                return best;
+        }
+        if (step == 1)
+            continue;
+        const qint64 around = closest.ms;
+        for (qint64 ms = qMin(paint->second, around + step - 1); ms > qMax(paint->first - 1, around - step); --ms) {
+            if (ms != around && tryFrame(ms, closest))
                 return best;
         }
     }

@@ -2,8 +2,9 @@
 """How tests get processors of their own: tests/coreresources.cmake writes the
 resource file, CTest deals its processors out to the tests that
 ask for them (RESOURCE_GROUPS), tests/common/with-given-cores.sh pins each
-to the ones it got and adds a developer's BLOBMERE_TEST_ARGS; tried on a
-small CTest project."""
+to the ones it got, has tests of two CTest runs given the same ones take
+turns, and adds a developer's BLOBMERE_TEST_ARGS; tried on small CTest
+projects."""
 import json
 import os
 import subprocess
@@ -66,10 +67,15 @@ class CorePinning(unittest.TestCase):
                 set_tests_properties(first second PROPERTIES RESOURCE_GROUPS "2,cores:1")
                 """))
 
+    def environment(self):
+        """This process's, with the processors' locks in the test's folder:
+        the machine's are the real tests', which may be holding them."""
+        return dict(os.environ, TMPDIR=self.folder)
+
     def ctest(self, cores, *options):
         """Runs the project's tests with CTest on the given processors."""
         run = subprocess.run(["taskset", "--cpu-list", ",".join(map(str, cores)), "ctest", "-j3"]
-                             + list(options), cwd=self.folder, stdout=subprocess.PIPE,
+                             + list(options), cwd=self.folder, env=self.environment(), stdout=subprocess.PIPE,
                              stderr=subprocess.STDOUT, text=True)
         self.assertEqual(run.returncode, 0, run.stdout)
 
@@ -138,6 +144,54 @@ class CorePinning(unittest.TestCase):
         self.ctest(cores)
         self.check_pairs(cores, cores)
 
+    def test_runs_sharing_processors_take_turns(self):
+        """Two builds' CTest runs given the same pair, as on a machine with
+        too few processors for a pair of each build's: their tests on it
+        take turns, the wait counting against neither's limit, which still
+        holds once a test has its processors."""
+        cpus = allowed()
+        if len(cpus) < 2:
+            self.skipTest("needs two processors")
+        resource_file = os.path.join(self.folder, "pair.json")
+        subprocess.run(["cmake", f"-DCORES={cpus[0]},{cpus[1]}", f"-DRESOURCE_FILE={resource_file}",
+                        "-P", CORE_RESOURCES], check=True)
+        script = os.path.join(self.folder, "turn.sh")
+        with open(script, "w") as file:
+            file.write('date +%s.%N >"$1.start"; sleep "$2"; date +%s.%N >"$1.end"\n')
+        runs = {}
+        # Each sleeps 3 s with 5 s allowed from when it has its processors:
+        # the second waits 3 s, 6 s in all. The third sleeps past its limit.
+        for name, seconds, limit in (("first", 3, 5), ("second", 3, 5), ("late", 4, 1)):
+            folder = os.path.join(self.folder, name)
+            os.mkdir(folder)
+            with open(os.path.join(folder, "CTestTestfile.cmake"), "w") as file:
+                file.write(textwrap.dedent(f"""\
+                    add_test({name} sh {WRAPPER} sh {script} {folder}/{name} {seconds})
+                    set_tests_properties({name} PROPERTIES RESOURCE_GROUPS "2,cores:1" TIMEOUT 60
+                        TIMEOUT_AFTER_MATCH "{limit};^with-given-cores: on processors")
+                    """))
+            if name == "late":
+                continue
+            runs[name] = subprocess.Popen(["ctest", "--resource-spec-file", resource_file], cwd=folder,
+                                          env=self.environment(),
+                                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        for name, run in runs.items():
+            output = run.communicate()[0]
+            self.assertEqual(run.returncode, 0, output)
+
+        def times(name):
+            with open(os.path.join(self.folder, name, name + ".start")) as start, \
+                    open(os.path.join(self.folder, name, name + ".end")) as end:
+                return float(start.read()), float(end.read())
+        (start1, end1), (start2, end2) = times("first"), times("second")
+        self.assertTrue(end1 <= start2 or end2 <= start1, f"{start1}-{end1} and {start2}-{end2} overlap")
+
+        late = subprocess.run(["ctest", "--resource-spec-file", resource_file], cwd=os.path.join(self.folder, "late"),
+                              env=self.environment(), stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True)
+        self.assertNotEqual(late.returncode, 0, late.stdout)
+        self.assertIn("Timeout", late.stdout)
+
     def test_ranges(self):
         resource_file = os.path.join(self.folder, "ranges.json")
         subprocess.run(["cmake", "-DCORES=0-2,5,7-8", f"-DRESOURCE_FILE={resource_file}", "-P", CORE_RESOURCES], check=True)
@@ -157,7 +211,7 @@ class CorePinning(unittest.TestCase):
                 self.assertFalse(os.path.exists(f"{self.folder}/bad.json"))
 
     def wrapper(self, environment, *command):
-        env = {key: value for key, value in os.environ.items()
+        env = {key: value for key, value in self.environment().items()
                if not key.startswith(("CTEST_RESOURCE_GROUP", "BLOBMERE_TEST_ARGS"))}
         env.update(environment)
         return subprocess.run(["sh", WRAPPER] + list(command), env=env, stdout=subprocess.PIPE,
