@@ -63,6 +63,30 @@ bool endsWithZero(SaverProcess &saver)
     return true;
 }
 
+// How many top-level windows of the saver's the display shows: as many as
+// wanted once they are seen within timeoutMs, else the last count seen. Each
+// look reads the windows once and that reading is what counts. Where a
+// screen's render widget finds it cannot draw, its black cover is shown
+// before the widget's window is hidden, so for a while that screen has two
+// (a moment on Linux; two seconds under wine, which without a window manager
+// waits that long for each full-screen window it hides to be withdrawn), and
+// the count passes through the wanted one more than once (two render
+// widgets, then a cover and a render widget, then two covers). QTRY_COMPARE
+// reads its expression twice more after the read that met it and fails when
+// either differs, the first with a message that takes the limit for the time
+// waited ("30000 ms would have been sufficient", after a few seconds).
+int saverWindowsSeen(XSession &x, int wanted, int timeoutMs)
+{
+    int seen = 0;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            seen = int(x.topLevelWindows(saverprocess::windowClass()).size());
+            return seen == wanted;
+        },
+        timeoutMs));
+    return seen;
+}
+
 QString fileText(const QString &path)
 {
     QFile file(path);
@@ -172,7 +196,7 @@ void TestDrivers::showOnTwoScreens()
         desktops.append(x.createWindow(screen.rect, screen.xScreen, hostColour));
 
     const std::unique_ptr<SaverProcess> saver = start({ QStringLiteral("/s") }, display->name(), environment);
-    QTRY_COMPARE_WITH_TIMEOUT(x.topLevelWindows(saverprocess::windowClass()).size(), screens.size(), 30000);
+    QCOMPARE(saverWindowsSeen(x, int(screens.size()), 30000), int(screens.size()));
     for (const ScreenPlace &screen : screens) {
         const QByteArray where = "screen at " + QByteArray::number(screen.rect.x()) + " of X screen "
             + QByteArray::number(screen.xScreen);
