@@ -203,39 +203,32 @@ wait_for_checks() {
     done
     timings+=("$(printf '%-22s %5d s more' "checks" $((SECONDS - start)))")
 }
-# side_by_side NAME DIR... -- [CTEST OPTION...]: the DIRs' tests, their CTest
-# runs side by side.
-side_by_side() {
-    local name=$1 dirs=() pids=() i dir start=$SECONDS before=("${running[@]}")
-    shift
-    while [ "$1" != -- ]; do dirs+=("$1"); shift; done
-    shift
-    echo "=== $name: ${dirs[*]}, others on processors $shared"
-    for dir in "${!cores_of[@]}"; do
-        echo "    $dir/'s tests that need processors of their own on $(tr , ' ' <<<"${cores_of[$dir]}")"
-    done
-    for dir in "${dirs[@]}"; do
-        if [ "$dir" = build ]; then
-            run_tests "$dir" "${package_test[@]}" "$@" >/dev/null &
-        else
-            run_tests "$dir" "$@" >/dev/null &
-        fi
-        pids+=($!)
-        running+=($!)
-    done
-    for i in "${!dirs[@]}"; do
-        wait "${pids[$i]}" || failed+=("${dirs[$i]}")
-    done
-    running=("${before[@]}")
-    timings+=("$(printf '%-22s %5d s' "$name" $((SECONDS - start)))")
-}
 rm -f "$top"/build*/ctest.log "$top"/build*/ctest-output.log
-# The package test reads the package that the reproducibility check leaves
-# in build-deb/: it runs once the checks are done.
-package_test=(--exclude-regex '^tst_debpackage$')
 jobs=$(( $(tr -cd , <<<"$shared" | wc -c) + 1 ))
 jobs=${BLOBMERE_TEST_JOBS:-$(( jobs >= 5 ? 3 : jobs >= 4 ? 2 : 1 ))}
-side_by_side tests "${builds[@]}" --
+# The four builds' tests, their CTest runs side by side. The package test
+# reads the package that the reproducibility check leaves in build-deb/: it
+# runs once the checks are done.
+echo "=== tests: ${builds[*]}, others on processors $shared"
+for dir in "${!cores_of[@]}"; do
+    echo "    $dir/'s tests that need processors of their own on $(tr , ' ' <<<"${cores_of[$dir]}")"
+done
+start=$SECONDS
+pids=()
+for dir in "${builds[@]}"; do
+    if [ "$dir" = build ]; then
+        run_tests "$dir" --exclude-regex '^tst_debpackage$' >/dev/null &
+    else
+        run_tests "$dir" >/dev/null &
+    fi
+    pids+=($!)
+    running+=($!)
+done
+for i in "${!builds[@]}"; do
+    wait "${pids[$i]}" || failed+=("${builds[$i]}")
+done
+running=()
+timings+=("$(printf '%-22s %5d s' tests $((SECONDS - start)))")
 wait_for_checks
 for dir in "${builds[@]}"; do
     echo "--- $dir/"
